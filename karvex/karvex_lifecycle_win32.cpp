@@ -1,0 +1,131 @@
+// Facade lifecycle: the singleton, initialisation in its fixed order and shutdown.
+#include <windows.h>
+
+#include <cstring>
+
+#include "karvex/Karvex.h"
+#include "karvex/library_state.h"
+
+namespace Karvexnm {
+
+namespace {
+
+const char kHiddenWindowClass[] = "mvDummyRW";
+
+HWND createHiddenWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc;
+  ZeroMemory(&wc, sizeof wc);
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = instance;
+  wc.lpszClassName = kHiddenWindowClass;
+  if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  HWND window = CreateWindowExA(0, kHiddenWindowClass, "", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                x, y, width, height, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) UnregisterClassA(kHiddenWindowClass, instance);
+  return window;
+}
+
+void destroyHiddenWindow(void*& window) {
+  if (window != nullptr) DestroyWindow(static_cast<HWND>(window));
+  window = nullptr;
+  UnregisterClassA(kHiddenWindowClass, GetModuleHandleA(nullptr));
+}
+
+}  // namespace
+
+LibraryState& libraryState() {
+  static LibraryState state;
+  return state;
+}
+
+Karvex::Karvex() {
+  LibraryState& st = libraryState();
+  st.renderWindows.emplace_back(new RenderWindow(st.nextInstanceNumber++));
+  st.current = st.renderWindows.back().get();
+}
+
+Karvex::~Karvex() = default;
+
+Karvex* Karvex::getInstance() {
+  LibraryState& st = libraryState();
+  if (st.facade == nullptr) st.facade = new Karvex();
+  return st.facade;
+}
+
+void Karvex::releaseInstance() {
+  LibraryState& st = libraryState();
+  delete st.facade;
+  st.facade = nullptr;
+}
+
+bool Karvex::isInitialized() const { return libraryState().initialized; }
+
+RenderWindow* Karvex::currentRenderWindow() { return libraryState().current; }
+
+HardwareContext* Karvex::hardware() {
+  RenderWindow* rw = libraryState().current;
+  return rw != nullptr ? &rw->hardware() : nullptr;
+}
+
+bool Karvex::initialize(std::int32_t glMajor, std::int32_t glMinor) {
+  return initialize(2, 2, 2, 2, glMajor, glMinor);
+}
+
+bool Karvex::initialize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                        std::int32_t glMajor, std::int32_t glMinor) {
+  LibraryState& st = libraryState();
+  if (st.initialized) return true;
+  // A second call after a run that found no primary display device must not
+  // enumerate the vendor libraries again.
+  if (st.detectionRan) return true;
+  RenderWindow* rw = st.current;
+  if (rw == nullptr) return false;
+
+  HWND window = createHiddenWindow(x, y, width, height);
+  if (window == nullptr) return false;
+  st.hiddenWindow = window;
+
+  if (!rw->create(window, 32, 24, 8, 0, glMajor, glMinor)) {
+    rw->releaseContext();
+    rw->hardware().releaseAll();
+    destroyHiddenWindow(st.hiddenWindow);
+    return false;
+  }
+  HardwareContext& hw = rw->hardware();
+  hw.pixelFormat.deviceContextOwnedByWindow = true;
+  st.maxMsaaSamples = rw->getMaxSamples();
+  st.vista = std::strstr(hw.system.osDescription, "Vista") != nullptr;
+  readPhysXRegistry(st.physXVersion, st.physXOnGpu);
+  st.detectionRan = true;
+  if (!hw.primaryDevice.found) {
+    st.noPrimaryAdapter = true;
+    return true;
+  }
+  st.initialized = true;
+  buildAdapterSummary(hw, st.summary);
+  return true;
+}
+
+bool Karvex::shutdown() {
+  LibraryState& st = libraryState();
+  if (!st.initialized) return false;
+  // Destroying a render window releases its contexts, vendor libraries and records.
+  st.renderWindows.clear();
+  st.current = nullptr;
+  destroyHiddenWindow(st.hiddenWindow);
+  st.summary = AdapterSummary{};
+  st.initialized = false;
+  st.detectionRan = false;
+  st.noPrimaryAdapter = false;
+  releaseInstance();
+  return true;
+}
+
+bool Karvex::sortGpusByBusId() {
+  HardwareContext* hw = hardware();
+  return hw != nullptr && hw->gpus.sortByBusId();
+}
+
+}  // namespace Karvexnm

@@ -1,0 +1,45 @@
+// Process-wide state behind the Karvex facade (internal to the library).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "karvex/adapter_summary.h"
+#include "karvex/render_window.h"
+
+namespace Karvexnm {
+
+class Karvex;
+
+struct LibraryState {
+  Karvex* facade = nullptr;
+  std::vector<std::unique_ptr<RenderWindow>> renderWindows;
+  RenderWindow* current = nullptr;
+  std::int32_t nextInstanceNumber = 0;
+  bool initialized = false;
+  bool detectionRan = false;       // initialize ran its detection once
+  bool noPrimaryAdapter = false;   // detection found no primary display device
+  void* hiddenWindow = nullptr;    // the "mvDummyRW" window
+  AdapterSummary summary;
+  std::int32_t maxMsaaSamples = 0;
+  bool vista = false;
+  std::uint32_t physXVersion = 0;
+  bool physXOnGpu = false;
+  char directXText[256] = {};
+  char nvcplBoardFamilyText[32] = {};
+};
+
+LibraryState& libraryState();
+
+// Fills the summary from the detected state (adapter_summary.cpp).
+void buildAdapterSummary(const HardwareContext& hw, AdapterSummary& summary);
+
+}  // namespace Karvexnm
+
+namespace Karvexnm {
+
+// PhysX registry values, read during initialize (directx_physx_win32.cpp).
+void readPhysXRegistry(std::uint32_t& version, bool& onGpu);
+
+}  // namespace Karvexnm

@@ -1,0 +1,45 @@
+// The hidden render window of the library: creates the probing OpenGL context
+// and owns the HardwareContext.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "karvex/hardware_context.h"
+
+namespace Karvexnm {
+
+class RenderWindow {
+ public:
+  explicit RenderWindow(std::int32_t instanceNumber);
+  virtual ~RenderWindow();
+  RenderWindow(const RenderWindow&) = delete;
+  RenderWindow& operator=(const RenderWindow&) = delete;
+
+  // Runs hardware detection, stores the request and creates the context.
+  bool create(void* window, std::int32_t colourBits, std::int32_t depthBits,
+              std::int32_t stencilBits, std::int32_t samples, std::int32_t glMajor,
+              std::int32_t glMinor);
+  bool createContext();
+  void releaseContext();
+
+  std::int32_t getMaxSamples() const;
+  std::int32_t findMsaaFormat(std::int32_t samples) const;
+  std::int32_t queryCurrentSamples() const;
+
+  HardwareContext& hardware() { return *hardware_; }
+  const HardwareContext& hardware() const { return *hardware_; }
+  std::int32_t instanceNumber() const { return instanceNumber_; }
+  std::int32_t requestedMajor() const { return glMajor_; }
+  std::int32_t requestedMinor() const { return glMinor_; }
+  bool createdThroughAttributes() const { return attributePath_; }
+
+ private:
+  std::int32_t instanceNumber_;
+  std::unique_ptr<HardwareContext> hardware_;
+  std::int32_t glMajor_ = 2;
+  std::int32_t glMinor_ = 0;
+  bool attributePath_ = false;
+};
+
+}  // namespace Karvexnm

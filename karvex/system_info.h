@@ -1,0 +1,78 @@
+// Processor, physical memory and operating-system description.
+#pragma once
+
+#include <cstdint>
+
+namespace Karvexnm {
+
+struct SystemInfo {
+  char cpuName[128] = {};
+  std::int32_t cpuCores = 1;
+  std::int32_t cpuSpeedMHz = 0;
+  std::int32_t cpuVendor = 0;  // 1 Intel, 2 AMD, 3 other
+  std::int32_t cpuFamily = 0;
+  std::int32_t cpuModel = 0;
+  std::int32_t cpuStepping = 0;
+  std::uint32_t physicalMemoryBytes = 0;
+  std::uint32_t physicalMemoryKB = 0;
+  char osDescription[128] = {};
+  char osName[128] = {};
+  char servicePack[128] = {};
+};
+
+// ---- CPUID decoding ---------------------------------------------------------
+
+struct CpuidRegs {
+  std::uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
+};
+
+// The CPUID leaves the description needs. Leaves beyond the reported
+// maxima are ignored whatever they hold.
+struct CpuidLeaves {
+  CpuidRegs leaf0;          // highest standard leaf, vendor text
+  CpuidRegs leaf1;          // family, model, stepping, HTT, logical count
+  CpuidRegs leaf4;          // deterministic cache parameters (sub-leaf 0)
+  CpuidRegs ext0;           // 0x80000000: highest extended leaf
+  CpuidRegs ext8;           // 0x80000008: AMD core count
+};
+
+struct CpuDescription {
+  std::int32_t vendor = 3;  // 1 GenuineIntel, 2 AuthenticAMD, 3 other
+  char vendorText[13] = {};
+  std::uint32_t maxStandardLeaf = 0;
+  std::uint32_t maxExtendedLeaf = 0;
+  std::int32_t family = 0;
+  std::int32_t model = 0;
+  std::int32_t stepping = 0;
+  std::int32_t cores = 1;
+};
+
+CpuDescription decodeCpuid(const CpuidLeaves& leaves);
+
+// ---- Operating-system naming ------------------------------------------------
+
+enum OsPlatform : std::int32_t { kPlatformWin32s = 0, kPlatformWin9x = 1, kPlatformNt = 2 };
+
+struct OsVersionData {
+  std::int32_t platform = kPlatformNt;
+  std::uint32_t major = 0;
+  std::uint32_t minor = 0;
+  std::uint32_t build = 0;        // as reported; the low 16 bits are used
+  const char* servicePackText = "";  // the system's service-pack string (may be null)
+  bool workstation = true;        // product type is workstation
+  bool serverR2 = false;          // the Server 2003 R2 system metric is set
+  bool is64BitWindows = false;
+};
+
+struct OsNames {
+  char osName[128] = {};
+  char osDescription[128] = {};
+  char servicePack[128] = {};
+};
+
+OsNames nameOperatingSystem(const OsVersionData& v);
+
+// The CPU clock from a time-stamp difference over a measured interval.
+std::int32_t cpuMHzFromTsc(std::uint64_t tscDelta);
+
+}  // namespace Karvexnm

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "karvex/gpu_record.h"
+
+using namespace Karvexnm;
+
+namespace {
+
+std::unique_ptr<GpuRecord> record(int busId, int tag) {
+  std::unique_ptr<GpuRecord> r(new GpuRecord());
+  r->busId = busId;
+  r->deviceId = static_cast<std::uint32_t>(tag);
+  return r;
+}
+
+std::vector<int> order(const GpuList& list) {
+  std::vector<int> tags;
+  for (int i = 0; i < list.size(); ++i) tags.push_back(static_cast<int>(list.at(i)->deviceId));
+  return tags;
+}
+
+TEST(GpuRecord, ConstructorSetsDocumentedInitialValues) {
+  const GpuRecord r;
+  EXPECT_EQ(r.vendorKind, 0);
+  EXPECT_EQ(r.busId, -1);
+  EXPECT_EQ(r.adapterIndex, -1);
+  EXPECT_EQ(r.gpuHandle, 0u);
+  EXPECT_EQ(r.displayHandle, 0u);
+  EXPECT_STREQ(r.name, "unknown");
+  EXPECT_STREQ(r.codename, "unknown");
+  EXPECT_STREQ(r.memoryType, "unknown");
+  for (float current : {r.gpuTemp, r.powerSupplyTemp, r.boardTemp, r.memoryTemp}) EXPECT_EQ(current, 0.0f);
+  for (float lowest : {r.gpuTempMin, r.powerSupplyTempMin, r.boardTempMin, r.memoryTempMin})
+    EXPECT_EQ(lowest, 1000.0f);
+  for (float highest : {r.gpuTempMax, r.powerSupplyTempMax, r.boardTempMax, r.memoryTempMax})
+    EXPECT_EQ(highest, -1000.0f);
+  EXPECT_EQ(r.perfLevels, nullptr);
+  EXPECT_EQ(r.perfLevelCount, 0u);
+  for (float unknown : {r.fanSpeedPercent, r.fanRpm, r.gpuUsagePercent, r.memoryUsagePercent,
+                        r.memoryControllerUsagePercent})
+    EXPECT_EQ(unknown, -1.0f);
+  EXPECT_EQ(r.tdpWatts, 0);
+  EXPECT_EQ(r.memorySizeMB, 0);
+  EXPECT_STREQ(r.driverVersion, "");
+  EXPECT_STREQ(r.driverDate, "");
+  EXPECT_STREQ(r.releaseVersion, "");
+  EXPECT_STREQ(r.catalystVersion, "");
+  EXPECT_STREQ(r.biosString, "");
+}
+
+TEST(GpuRecord, PerfLevelArrayGrowsZeroedAndKeepsEntries) {
+  GpuRecord r;
+  r.ensurePerfLevelCapacity(3);
+  ASSERT_NE(r.perfLevels, nullptr);
+  for (unsigned i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.perfLevels[i].levelId, 0u);
+    EXPECT_EQ(r.perfLevels[i].gpuMHz, 0.0f);
+  }
+  r.perfLevels[2].gpuMHz = 850.0f;
+  r.ensurePerfLevelCapacity(2);  // never shrinks
+  EXPECT_EQ(r.perfLevelCapacity(), 3u);
+  r.ensurePerfLevelCapacity(4);
+  EXPECT_EQ(r.perfLevelCapacity(), 4u);
+  EXPECT_EQ(r.perfLevels[2].gpuMHz, 850.0f);
+  EXPECT_EQ(r.perfLevels[3].volts, 0.0f);
+}
+
+TEST(GpuRecord, FoldingKeepsLowestAndHighest) {
+  GpuRecord r;
+  const float readings[] = {55.0f, 61.5f, 48.0f};
+  for (float t : readings) {
+    r.gpuTemp = t;
+    r.boardTemp = t - 10.0f;
+    foldTemperatureMinima(r);
+    foldTemperatureMaxima(r);
+  }
+  EXPECT_EQ(r.gpuTempMin, 48.0f);
+  EXPECT_EQ(r.gpuTempMax, 61.5f);
+  EXPECT_EQ(r.boardTempMin, 38.0f);
+  EXPECT_EQ(r.boardTempMax, 51.5f);
+  EXPECT_EQ(r.memoryTempMin, 0.0f);  // unread sensors fold their 0
+  EXPECT_EQ(r.memoryTempMax, 0.0f);
+}
+
+TEST(GpuVendorKind, FromPciVendor) {
+  EXPECT_EQ(vendorKindFromPciVendor(0x10DE), kVendorNvidia);
+  EXPECT_EQ(vendorKindFromPciVendor(0x1002), kVendorAti);
+  EXPECT_EQ(vendorKindFromPciVendor(0x5333), kVendorS3);
+  EXPECT_EQ(vendorKindFromPciVendor(0x8086), kVendorIntel);
+  EXPECT_EQ(vendorKindFromPciVendor(0x1039), kVendorOther);
+  EXPECT_EQ(vendorKindFromPciVendor(0), kVendorOther);
+  EXPECT_EQ(vendorKindFromPciVendor(-1), kVendorNone);
+}
+
+TEST(MemoryLocation, Texts) {
+  EXPECT_STREQ(memoryLocationText(1), "GPU dedicated");
+  EXPECT_STREQ(memoryLocationText(2), "Sys shared");
+  EXPECT_STREQ(memoryLocationText(3), "Sys dedicated");
+  EXPECT_STREQ(memoryLocationText(0), "Unknown");
+  EXPECT_STREQ(memoryLocationText(7), "Unknown");
+}
+
+TEST(GpuList, EmptyListDoesNotSort) {
+  GpuList list;
+  EXPECT_FALSE(list.sortByBusId());
+  EXPECT_EQ(list.at(0), nullptr);
+  EXPECT_EQ(list.at(-1), nullptr);
+}
+
+TEST(GpuList, SortIsStableByBusId) {
+  GpuList list;
+  // Tags give the insertion order; buses repeat.
+  const int buses[] = {3, 1, 3, 2, 1, 3, 0};
+  for (int i = 0; i < 7; ++i) list.append(record(buses[i], i));
+  EXPECT_TRUE(list.sortByBusId());
+  EXPECT_EQ(order(list), (std::vector<int>{6, 1, 4, 3, 0, 2, 5}));
+  EXPECT_EQ(list.size(), 7);
+}
+
+TEST(GpuList, SameBusKeepsInsertionOrderAndSingleRecordStays) {
+  GpuList pair;
+  pair.append(record(5, 10));
+  pair.append(record(5, 11));
+  EXPECT_TRUE(pair.sortByBusId());
+  EXPECT_EQ(order(pair), (std::vector<int>{10, 11}));
+
+  GpuList one;
+  GpuRecord* only = one.append(record(9, 42));
+  EXPECT_TRUE(one.sortByBusId());
+  EXPECT_EQ(one.at(0), only);
+}
+
+TEST(GpuList, BadIndicesGiveNull) {
+  GpuList list;
+  list.append(record(0, 0));
+  EXPECT_NE(list.at(0), nullptr);
+  EXPECT_EQ(list.at(1), nullptr);
+  EXPECT_EQ(list.at(-1), nullptr);
+  EXPECT_EQ(list.append(nullptr), nullptr);
+  EXPECT_EQ(list.size(), 1);
+}
+
+}  // namespace
