@@ -37,3 +37,18 @@ function(add_wine_test)
     TIMEOUT ${W_TIMEOUT}
     ENVIRONMENT "ORVANTA_WINE_SESSION=${ORVANTA_WINE_SESSION_DIR};${W_ENVIRONMENT}")
 endfunction()
+
+# Whether this machine can run this build's programs under Wine: 32-bit
+# programs need a kernel that runs 32-bit code (Wine's 32-bit loader).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(_can_run ON)
+else()
+  execute_process(COMMAND /usr/lib/wine/wine --version RESULT_VARIABLE _rc OUTPUT_QUIET ERROR_QUIET)
+  if(_rc EQUAL 0)
+    set(_can_run ON)
+  else()
+    set(_can_run OFF)
+    message(STATUS "This machine cannot run 32-bit code: the win32 build is built, its tests are left to the win64 build")
+  endif()
+endif()
+option(ORVANTA_RUN_WINDOWS_TESTS "Register the Windows tests of this build (run under Wine)" ${_can_run})

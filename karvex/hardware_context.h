@@ -101,6 +101,7 @@ class HardwareContext {
   PixelFormatRequest pixelFormat;
   GpuList gpus;
   bool detectionSucceeded = false;  // the last detection step's result
+  std::int32_t detectionRuns = 0;   // how often runHardwareDetection ran
 };
 
 }  // namespace Karvexnm

@@ -16,6 +16,7 @@ void putOpenGlDefaults(OpenGLCaps& gl) {
 }  // namespace
 
 void HardwareContext::runHardwareDetection() {
+  ++detectionRuns;
   // 1. Primary display device and the main vendor kind.
   findPrimaryDisplayDevice();
   mainVendorKind = primaryDevice.found ? vendorKindFromPciVendor(primaryDevice.vendorId)

@@ -26,7 +26,7 @@ free_display() {
 start_xvfb() {
   local n
   n=$(free_display)
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp "$@" >"$dir/xvfb.log" 2>&1 &
+  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp "$@" </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/xvfb.pid"
   for _ in $(seq 1 100); do
     if display_works ":$n"; then
@@ -64,7 +64,10 @@ case "$cmd" in
       WINEARCH=win64 "$wine_cmd" wineboot -i >"$dir/wineboot.log" 2>&1
       wineserver -w
     fi
-    wineserver -p
+    setsid wineserver -p </dev/null >/dev/null 2>&1
+    # Start Wine's own services now, detached from any test's output: a
+    # service started by a test would hold the test runner's pipe open.
+    setsid "$wine_cmd" wineboot </dev/null >>"$dir/wineboot.log" 2>&1
     cat >"$envfile" <<ENV
 export DISPLAY=$display
 export WINEPREFIX=$prefix

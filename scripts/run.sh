@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the programs and starts them under Wine, on a
+# virtual display when the machine has none.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ $(id -u) -eq 0 ]]; then bash scripts/setup.sh; else sudo bash scripts/setup.sh; fi
+
+for preset in win32 win64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+# The product is the 32-bit build; a kernel without 32-bit support can only run the 64-bit one.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then build=build/win32; else
+  build=build/win64
+  echo "run: this machine cannot run 32-bit programs; starting the 64-bit build"
+fi
+
+session=$build/run-session
+scripts/wine-session.sh start "$session" >/dev/null
+trap 'scripts/wine-session.sh stop "$session" >/dev/null' EXIT
+export ORVANTA_WINE_SESSION=$session
+# shellcheck disable=SC1091
+source "$session/env"
+echo "run: display $DISPLAY"
+program=${1:-karvexinfo.exe}
+shift || true
+cd "$build/bin"
+"$ORVANTA_WINE" "$program" "$@"

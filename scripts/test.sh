@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the three builds and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ $(id -u) -eq 0 ]]; then bash scripts/setup.sh; else sudo bash scripts/setup.sh; fi
+
+jobs=${ORVANTA_TEST_JOBS:-$(nproc)}
+passed=0
+failed=0
+status=0
+for preset in host win32 win64; do
+  echo "=== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== $preset: tests"
+  log=build/$preset/ctest-summary.log
+  if ! ctest --preset "$preset" -j "$jobs" --no-tests=ignore 2>&1 | tee "$log"; then
+    status=1
+  fi
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [[ -n $line ]]; then
+    f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    t=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+    passed=$((passed + t - f))
+    failed=$((failed + f))
+  fi
+done
+echo "tests: $passed passed, $failed failed"
+exit $status

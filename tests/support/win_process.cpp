@@ -1,0 +1,161 @@
+#include "tests/support/win_process.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace testsupport {
+
+std::string programFolder() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string s(path, n < sizeof path ? n : 0);
+  const std::size_t slash = s.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
+}
+
+namespace {
+
+// A copy of this process's environment block with the changes applied.
+std::vector<char> environmentBlock(const std::vector<std::string>& changes) {
+  std::map<std::string, std::string> vars;
+  char* block = GetEnvironmentStringsA();
+  for (const char* p = block; p != nullptr && *p != '\0'; p += std::strlen(p) + 1) {
+    const char* eq = std::strchr(p + 1, '=');  // names may start with '='
+    if (eq == nullptr) continue;
+    vars[std::string(p, eq)] = eq + 1;
+  }
+  if (block != nullptr) FreeEnvironmentStringsA(block);
+  for (const std::string& c : changes) {
+    const std::size_t eq = c.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string name = c.substr(0, eq);
+    const std::string value = c.substr(eq + 1);
+    if (value.empty()) vars.erase(name);
+    else vars[name] = value;
+  }
+  std::vector<char> out;
+  for (const auto& kv : vars) {
+    const std::string entry = kv.first + "=" + kv.second;
+    out.insert(out.end(), entry.begin(), entry.end());
+    out.push_back('\0');
+  }
+  out.push_back('\0');
+  return out;
+}
+
+}  // namespace
+
+ProcessResult runProcess(const std::string& commandLine,
+                         const std::vector<std::string>& extraEnvironment,
+                         unsigned long timeoutMs) {
+  ProcessResult result;
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return result;
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+  STARTUPINFOA si;
+  ZeroMemory(&si, sizeof si);
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = writeEnd;
+  si.hStdError = writeEnd;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION pi;
+  ZeroMemory(&pi, sizeof pi);
+  std::vector<char> cmd(commandLine.begin(), commandLine.end());
+  cmd.push_back('\0');
+  std::vector<char> env = environmentBlock(extraEnvironment);
+  const BOOL ok = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, env.data(),
+                                 nullptr, &si, &pi);
+  CloseHandle(writeEnd);
+  if (!ok) {
+    CloseHandle(readEnd);
+    return result;
+  }
+  result.started = true;
+
+  const DWORD start = GetTickCount();
+  char buffer[4096];
+  for (;;) {
+    DWORD available = 0;
+    if (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+      DWORD got = 0;
+      if (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        result.output.append(buffer, got);
+        continue;
+      }
+    }
+    if (WaitForSingleObject(pi.hProcess, 20) == WAIT_OBJECT_0) {
+      DWORD got = 0;
+      while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+             ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        result.output.append(buffer, got);
+      }
+      break;
+    }
+    if (GetTickCount() - start > timeoutMs) {
+      result.timedOut = true;
+      TerminateProcess(pi.hProcess, 259);
+      WaitForSingleObject(pi.hProcess, 5000);
+      break;
+    }
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  result.exitCode = code;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  CloseHandle(readEnd);
+  return result;
+}
+
+std::map<std::string, std::string> parseLabelLines(const std::string& text) {
+  std::map<std::string, std::string> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t sep = line.find(": ");
+    if (sep != std::string::npos && out.find(line.substr(0, sep)) == out.end()) {
+      out[line.substr(0, sep)] = line.substr(sep + 2);
+    }
+    pos = end + 1;
+  }
+  return out;
+}
+
+std::string readWholeFile(const std::string& path) {
+  std::string text;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return text;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+bool setWineAppVersion(const std::string& exeName, const char* version) {
+  const std::string path = "Software\\Wine\\AppDefaults\\" + exeName;
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  LONG rc;
+  if (version != nullptr) {
+    rc = RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                        static_cast<DWORD>(std::strlen(version) + 1));
+  } else {
+    rc = RegDeleteValueA(key, "Version");
+  }
+  RegCloseKey(key);
+  return rc == ERROR_SUCCESS;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,35 @@
+// Test support (Windows): run a program, capture its output, read key/value lines.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ProcessResult {
+  bool started = false;
+  unsigned long exitCode = 0;
+  bool timedOut = false;
+  std::string output;  // standard output and standard error, interleaved
+};
+
+// Folder of the running test program, with a trailing backslash.
+std::string programFolder();
+
+// Runs commandLine (program path first) with extra environment entries
+// ("NAME=value"; a "NAME=" entry removes NAME) and waits up to timeoutMs.
+ProcessResult runProcess(const std::string& commandLine,
+                         const std::vector<std::string>& extraEnvironment = {},
+                         unsigned long timeoutMs = 60000);
+
+// "label: value" lines into a map (the first occurrence of a label wins).
+std::map<std::string, std::string> parseLabelLines(const std::string& text);
+
+// Reads a whole file (also /proc files through Wine's Z: drive); empty on failure.
+std::string readWholeFile(const std::string& path);
+
+// Sets (or with value null deletes) HKCU\Software\Wine\AppDefaults\<exe>\Version.
+bool setWineAppVersion(const std::string& exeName, const char* version);
+
+}  // namespace testsupport
