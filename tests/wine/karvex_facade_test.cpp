@@ -13,6 +13,29 @@ using Karvexnm::Karvex;
 
 namespace {
 
+// The "mvDummyRW" window of this process (other test processes may have their own).
+HWND ownHiddenWindow() {
+  struct Search {
+    DWORD pid;
+    HWND found;
+  } search{GetCurrentProcessId(), nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        char cls[64];
+        if (pid == s->pid && GetClassNameA(w, cls, sizeof cls) > 0 &&
+            lstrcmpA(cls, "mvDummyRW") == 0) {
+          s->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 class FacadeLifecycle : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -36,7 +59,7 @@ TEST_F(FacadeLifecycle, InitializeCreatesHiddenWindowAndCurrentContext) {
   Karvex* k = Karvex::getInstance();
   ASSERT_TRUE(k->initialize(2, 0));
   EXPECT_TRUE(k->isInitialized());
-  HWND hidden = FindWindowA("mvDummyRW", nullptr);
+  HWND hidden = ownHiddenWindow();
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(IsWindowVisible(hidden));
   RECT r;
@@ -62,19 +85,22 @@ TEST_F(FacadeLifecycle, SecondInitializeReturnsTrueWithoutNewDetection) {
   Karvexnm::HardwareContext* hw = k->hardware();
   ASSERT_NE(hw, nullptr);
   EXPECT_EQ(hw->detectionRuns, 1);
-  HWND hidden = FindWindowA("mvDummyRW", nullptr);
+  HWND hidden = ownHiddenWindow();
+  ASSERT_NE(hidden, nullptr);
   EXPECT_TRUE(k->initialize(0, 0, 64, 64, 2, 0));
   EXPECT_TRUE(k->initialize(2, 0));
   EXPECT_EQ(k->hardware(), hw);
   EXPECT_EQ(hw->detectionRuns, 1);
-  EXPECT_EQ(FindWindowA("mvDummyRW", nullptr), hidden);
+  EXPECT_EQ(ownHiddenWindow(), hidden);
 }
 
 TEST_F(FacadeLifecycle, ShutdownReleasesEverythingAndAllowsANewRun) {
   Karvex* k = Karvex::getInstance();
   ASSERT_TRUE(k->initialize(2, 0));
+  HWND hidden = ownHiddenWindow();
+  ASSERT_NE(hidden, nullptr);
   ASSERT_TRUE(k->shutdown());
-  EXPECT_EQ(FindWindowA("mvDummyRW", nullptr), nullptr);
+  EXPECT_FALSE(IsWindow(hidden));
   WNDCLASSA wc;
   EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "mvDummyRW", &wc));
   EXPECT_EQ(wglGetCurrentContext(), nullptr);
