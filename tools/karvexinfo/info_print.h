@@ -18,6 +18,8 @@ void printBool(const char* label, bool value);
 // Sections, in output order.
 void printSystemSection(Karvexnm::Karvex& k, bool measureCpuClock);
 void printAdapterSection(Karvexnm::Karvex& k);
+// The DirectX version is detected only when asked (it takes seconds on some systems).
+void printDirectXSection(Karvexnm::Karvex& k, bool detectDirectX);
 void printOpenGlSection(Karvexnm::Karvex& k);
 void printGpuListSection(Karvexnm::Karvex& k);
 

@@ -11,8 +11,9 @@ namespace {
 
 void usage() {
   std::printf(
-      "usage: karvexinfo [--no-cpu-clock] [--gl=MAJOR.MINOR]\n"
+      "usage: karvexinfo [--no-cpu-clock] [--no-directx] [--gl=MAJOR.MINOR]\n"
       "  --no-cpu-clock   skip the one-second CPU clock measurement\n"
+      "  --no-directx     skip the DirectX version detection\n"
       "  --gl=M.N         OpenGL context version to request (default 2.0)\n");
 }
 
@@ -20,10 +21,13 @@ void usage() {
 
 int main(int argc, char** argv) {
   bool measureCpuClock = true;
+  bool detectDirectX = true;
   int glMajor = 2, glMinor = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-cpu-clock") == 0) {
       measureCpuClock = false;
+    } else if (std::strcmp(argv[i], "--no-directx") == 0) {
+      detectDirectX = false;
     } else if (std::strncmp(argv[i], "--gl=", 5) == 0 &&
                std::sscanf(argv[i] + 5, "%d.%d", &glMajor, &glMinor) == 2) {
     } else {
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
   k->sortGpusByBusId();
   karvexinfo::printSystemSection(*k, measureCpuClock);
   karvexinfo::printAdapterSection(*k);
+  karvexinfo::printDirectXSection(*k, detectDirectX);
   karvexinfo::printOpenGlSection(*k);
   karvexinfo::printGpuListSection(*k);
   std::fflush(stdout);
