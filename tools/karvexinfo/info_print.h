@@ -21,4 +21,7 @@ void printAdapterSection(Karvexnm::Karvex& k);
 void printOpenGlSection(Karvexnm::Karvex& k);
 void printGpuListSection(Karvexnm::Karvex& k);
 
+// How long initialize and the OpenGL probe's steps took.
+void printOpenGlTimings(Karvexnm::Karvex& k, double initializeMs);
+
 }  // namespace karvexinfo
