@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The OpenGL probe against the real driver: karvexinfo under Wine must report
 # what glxinfo reports on the same display for Mesa's compatibility profile.
-#   opengl_glxinfo_test.sh MODE KARVEXINFO_EXE
+#   opengl_glxinfo_test.sh MODE KARVEXINFO_EXE [WGLMINIMAL_EXE]
 # MODE: compare   strings, extension lists, limits and flags against glxinfo;
 #                 the context paths for 2.0, 4.1 and 4.1 on a 3.3-only driver
 #       gl15      the driver overridden to OpenGL 1.5 (legacy extension string)
@@ -11,6 +11,7 @@ set -uo pipefail
 
 mode=${1:?mode}
 exe=${2:?karvexinfo.exe}
+minimal=${3:-}
 session=${ORVANTA_WINE_SESSION:?ORVANTA_WINE_SESSION names the session directory}
 # shellcheck disable=SC1091
 source "$session/env"
@@ -238,6 +239,16 @@ LIMITS
     # Without OpenGL 2.0 the uniform and varying limits are not read.
     expect_eq "uniform limit" "$(value "$work/p15" gl.max_vertex_uniform_components)" 0
     compare_gl_extensions "$work/p15" "$work/glx"
+    # Wine's legacy string ends without a space after its last name; that
+    # name must be counted like every other (wglminimal counts the names of
+    # the same string on its own).
+    if [[ -n $minimal ]]; then
+      MESA_GL_VERSION_OVERRIDE=1.5 timeout 120 "$ORVANTA_WINE" "$minimal" | tr -d '\r' >"$work/m15"
+      expect_eq "legacy string ends with a space" \
+        "$(value "$work/m15" minimal.legacy_string_trailing_space)" no
+      expect_eq "GL names of the legacy string" "$(value "$work/p15" gl.gl_extension_count)" \
+        "$(value "$work/m15" minimal.gl_extension_count)"
+    fi
     ;;
 
   no-glx)
