@@ -113,6 +113,10 @@ void printOpenGlTimings(Karvexnm::Karvex& k, double initializeMs) {
   printFloat("timing.caps_ms", t.capsMs);
   printFloat("timing.driver_data_ms", t.driverDataMs);
   printFloat("timing.probe_ms", t.msaaProbeMs + t.contextMs + t.capsMs);
+  // The rest of initialize: mostly the hidden window (a process's first
+  // window connects Wine to the display), the PhysX values and the summary.
+  printFloat("timing.rest_ms", initializeMs - t.detectionMs - t.msaaProbeMs - t.contextMs -
+                                   t.capsMs - t.driverDataMs);
 }
 
 }  // namespace karvexinfo
