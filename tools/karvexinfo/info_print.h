@@ -23,4 +23,7 @@ void printDirectXSection(Karvexnm::Karvex& k, bool detectDirectX);
 void printOpenGlSection(Karvexnm::Karvex& k);
 void printGpuListSection(Karvexnm::Karvex& k);
 
+// How long initialize and the OpenGL probe's steps took.
+void printOpenGlTimings(Karvexnm::Karvex& k, double initializeMs);
+
 }  // namespace karvexinfo
