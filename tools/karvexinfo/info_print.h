@@ -20,5 +20,8 @@ void printSystemSection(Karvexnm::Karvex& k, bool measureCpuClock);
 void printAdapterSection(Karvexnm::Karvex& k);
 void printOpenGlSection(Karvexnm::Karvex& k);
 void printGpuListSection(Karvexnm::Karvex& k);
+void printNvidiaSection(Karvexnm::Karvex& k);
+// Times one refresh of every live value of every GPU over the given rounds.
+void printRefreshBenchmark(Karvexnm::Karvex& k, int rounds);
 
 }  // namespace karvexinfo

@@ -11,9 +11,10 @@ namespace {
 
 void usage() {
   std::printf(
-      "usage: karvexinfo [--no-cpu-clock] [--gl=MAJOR.MINOR]\n"
+      "usage: karvexinfo [--no-cpu-clock] [--gl=MAJOR.MINOR] [--bench-refresh=N]\n"
       "  --no-cpu-clock   skip the one-second CPU clock measurement\n"
-      "  --gl=M.N         OpenGL context version to request (default 2.0)\n");
+      "  --gl=M.N         OpenGL context version to request (default 2.0)\n"
+      "  --bench-refresh=N  time N refreshes of every GPU's live values, print only that\n");
 }
 
 }  // namespace
@@ -21,9 +22,12 @@ void usage() {
 int main(int argc, char** argv) {
   bool measureCpuClock = true;
   int glMajor = 2, glMinor = 0;
+  int benchRounds = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-cpu-clock") == 0) {
       measureCpuClock = false;
+    } else if (std::strncmp(argv[i], "--bench-refresh=", 16) == 0 &&
+               std::sscanf(argv[i] + 16, "%d", &benchRounds) == 1 && benchRounds > 0) {
     } else if (std::strncmp(argv[i], "--gl=", 5) == 0 &&
                std::sscanf(argv[i] + 5, "%d.%d", &glMajor, &glMinor) == 2) {
     } else {
@@ -41,10 +45,17 @@ int main(int argc, char** argv) {
   }
   karvexinfo::printText("karvex.initialize", "ok");
   k->sortGpusByBusId();
+  if (benchRounds > 0) {
+    karvexinfo::printRefreshBenchmark(*k, benchRounds);
+    std::fflush(stdout);
+    if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
+    return 0;
+  }
   karvexinfo::printSystemSection(*k, measureCpuClock);
   karvexinfo::printAdapterSection(*k);
   karvexinfo::printOpenGlSection(*k);
   karvexinfo::printGpuListSection(*k);
+  karvexinfo::printNvidiaSection(*k);
   std::fflush(stdout);
   if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
   return 0;
