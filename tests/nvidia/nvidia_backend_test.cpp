@@ -46,15 +46,6 @@ class NvidiaScenario : public ::testing::Test {
     if (!k->shutdown()) Karvex::releaseInstance();
     _putenv_s("ORVANTA_SCENARIO", "");
   }
-  // Name a record gets: the database's when its device is listed, else the driver's.
-  std::string expectedName(std::uint32_t device, const char* driverName) {
-    const int row = hw_->findGpuRow(0x10DE, static_cast<int>(device));
-    return row >= 0 ? hw_->getRowFullName(0x10DE, row) : driverName;
-  }
-  std::string expectedCodename(std::uint32_t device) {
-    const int row = hw_->findGpuRow(0x10DE, static_cast<int>(device));
-    return row >= 0 ? hw_->getRowCodename(0x10DE, row) : "unknown";
-  }
   Karvex* k_ = nullptr;
   HardwareContext* hw_ = nullptr;
 };
@@ -71,8 +62,9 @@ TEST_F(NvidiaScenario, OneGpuRecordHoldsEveryDriverField) {
   EXPECT_EQ(device, 0x0191u);
   EXPECT_EQ(subVendor, 0x1043u);
   EXPECT_EQ(subDevice, 0x8231u);
-  EXPECT_EQ(k->getGpuName(0), expectedName(0x0191, "GeForce 8800 GTX"));
-  EXPECT_EQ(k->getGpuCodename(0), expectedCodename(0x0191));
+  // Named from the database, not by the driver ("GeForce 8800 GTX").
+  EXPECT_STREQ(k->getGpuName(0), "NVIDIA GeForce 8800 GTX");
+  EXPECT_STREQ(k->getGpuCodename(0), "G80");
   EXPECT_STREQ(k->getGpuMemoryType(0), "GDDR3");
   std::int32_t width = 0;
   const char* location = nullptr;
@@ -235,7 +227,8 @@ TEST_F(NvidiaScenario, SliPairSortsByBusAndOnlyTheDisplayGpuGetsItsHandle) {
   EXPECT_EQ(k->getGpuBusId(0), 1);
   EXPECT_EQ(k->getGpuBusId(1), 3);
   EXPECT_STREQ(k->getGpuBiosString(0), "62.00.0E.00.03");
-  EXPECT_EQ(k->getGpuName(0), expectedName(0x05E1, "GeForce GTX 280"));
+  EXPECT_STREQ(k->getGpuName(0), "NVIDIA GeForce GTX 280");
+  EXPECT_STREQ(k->getGpuCodename(1), "GT200");
   EXPECT_EQ(hw_->gpus.at(0)->displayHandle, 0u);
   EXPECT_EQ(hw_->gpus.at(1)->displayHandle, hw_->nvapi.displays[0]);
   std::uint32_t dedicated = 7;
