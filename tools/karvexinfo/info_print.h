@@ -22,6 +22,9 @@ void printAdapterSection(Karvexnm::Karvex& k);
 void printDirectXSection(Karvexnm::Karvex& k, bool detectDirectX);
 void printOpenGlSection(Karvexnm::Karvex& k);
 void printGpuListSection(Karvexnm::Karvex& k);
+void printNvidiaSection(Karvexnm::Karvex& k);
+// Times one refresh of every live value of every GPU over the given rounds.
+void printRefreshBenchmark(Karvexnm::Karvex& k, int rounds);
 
 // How long initialize and the OpenGL probe's steps took.
 void printOpenGlTimings(Karvexnm::Karvex& k, double initializeMs);

@@ -14,10 +14,12 @@ namespace {
 void usage() {
   std::printf(
       "usage: karvexinfo [--no-cpu-clock] [--no-directx] [--gl=MAJOR.MINOR] [--timings]\n"
-      "  --no-cpu-clock   skip the one-second CPU clock measurement\n"
-      "  --no-directx     skip the DirectX version detection\n"
-      "  --gl=M.N         OpenGL context version to request (default 2.0)\n"
-      "  --timings        print how long initialisation and the OpenGL probe took\n");
+      "                  [--bench-refresh=N]\n"
+      "  --no-cpu-clock     skip the one-second CPU clock measurement\n"
+      "  --no-directx       skip the DirectX version detection\n"
+      "  --gl=M.N           OpenGL context version to request (default 2.0)\n"
+      "  --timings          print how long initialisation and the OpenGL probe took\n"
+      "  --bench-refresh=N  time N refreshes of every GPU's live values, print only that\n");
 }
 
 }  // namespace
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   bool detectDirectX = true;
   bool timings = false;
   int glMajor = 2, glMinor = 0;
+  int benchRounds = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-cpu-clock") == 0) {
       measureCpuClock = false;
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
       detectDirectX = false;
     } else if (std::strcmp(argv[i], "--timings") == 0) {
       timings = true;
+    } else if (std::strncmp(argv[i], "--bench-refresh=", 16) == 0 &&
+               std::sscanf(argv[i] + 16, "%d", &benchRounds) == 1 && benchRounds > 0) {
     } else if (std::strncmp(argv[i], "--gl=", 5) == 0 &&
                std::sscanf(argv[i] + 5, "%d.%d", &glMajor, &glMinor) == 2) {
     } else {
@@ -60,11 +65,18 @@ int main(int argc, char** argv) {
   karvexinfo::printText("karvex.initialize", "ok");
   if (timings) karvexinfo::printOpenGlTimings(*k, initializeMs);
   k->sortGpusByBusId();
+  if (benchRounds > 0) {
+    karvexinfo::printRefreshBenchmark(*k, benchRounds);
+    std::fflush(stdout);
+    if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
+    return 0;
+  }
   karvexinfo::printSystemSection(*k, measureCpuClock);
   karvexinfo::printAdapterSection(*k);
   karvexinfo::printDirectXSection(*k, detectDirectX);
   karvexinfo::printOpenGlSection(*k);
   karvexinfo::printGpuListSection(*k);
+  karvexinfo::printNvidiaSection(*k);
   std::fflush(stdout);
   if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
   return 0;
