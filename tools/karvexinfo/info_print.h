@@ -20,5 +20,6 @@ void printSystemSection(Karvexnm::Karvex& k, bool measureCpuClock);
 void printAdapterSection(Karvexnm::Karvex& k);
 void printOpenGlSection(Karvexnm::Karvex& k);
 void printGpuListSection(Karvexnm::Karvex& k);
+void printAtiSection(Karvexnm::Karvex& k);
 
 }  // namespace karvexinfo

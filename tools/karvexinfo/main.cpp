@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   karvexinfo::printAdapterSection(*k);
   karvexinfo::printOpenGlSection(*k);
   karvexinfo::printGpuListSection(*k);
+  karvexinfo::printAtiSection(*k);
   std::fflush(stdout);
   if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
   return 0;
