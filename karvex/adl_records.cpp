@@ -2,32 +2,18 @@
 
 #include <cstring>
 
+#include "karvex/pci_identifier.h"
 #include "karvex/safe_text.h"
 
 namespace Karvexnm {
 
 namespace {
 
-// Hexadecimal field rule of the PCI identifier texts: each character is
-// upper-cased; '0'..'9' count 0..9, any other character its code minus 55.
-std::int32_t hexFieldValue(const char* field, std::size_t length) {
-  std::int32_t value = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    char c = field[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const std::int32_t digit = (c >= '0' && c <= '9') ? c - '0' : static_cast<unsigned char>(c) - 55;
-    value = value * 16 + digit;
-  }
-  return value;
-}
-
-// The up to four characters at position pos of text (shorter when the text
-// ends first); -1 when none are there.
-std::int32_t cutField(const char* text, std::size_t length, std::size_t pos) {
-  if (pos >= length) return -1;
-  std::size_t n = length - pos;
-  if (n > 4) n = 4;
-  return hexFieldValue(text + pos, n);
+// A UDID field parsed with the PCI identifier rule; -1 when the text ends before it.
+std::int32_t udidField(const char* udid, std::size_t pos) {
+  char field[5];
+  cutPciField(udid, pos, field);
+  return parsePciField(field);
 }
 
 }  // namespace
@@ -101,11 +87,10 @@ bool decodeAdlAdapterInfo(const std::vector<unsigned char>& buf, std::int32_t i,
 AdlPciIds parseAdlUdidIds(const char* udid) {
   AdlPciIds ids;
   if (udid == nullptr) return ids;
-  const std::size_t length = std::strlen(udid);
-  ids.vendorId = cutField(udid, length, 8);
-  ids.deviceId = cutField(udid, length, 17);
-  ids.subDeviceId = cutField(udid, length, 29);
-  ids.subVendorId = cutField(udid, length, 33);
+  ids.vendorId = udidField(udid, kPciVendorPos);
+  ids.deviceId = udidField(udid, kPciDevicePos);
+  ids.subDeviceId = udidField(udid, kPciSubDevicePos);
+  ids.subVendorId = udidField(udid, kPciSubVendorPos);
   return ids;
 }
 
