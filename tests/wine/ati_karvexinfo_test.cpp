@@ -78,8 +78,11 @@ TEST(AtiKarvexInfo, PrintsTheAdlAdaptersAndWritesTheAdlLogWhenEnabled) {
   EXPECT_EQ(value(m, "ati.adl.3.level.1"), "engine=60000 memory=100000 vddc=1150");
   // Wine has no ATI driver behind the escape: the Vista procedure says why on
   // standard output and the count stays 1.
-  EXPECT_NE(r.output.find("ERROR: Could Not Get Primary Adapter Handle\n"), std::string::npos)
-      << r.output;
+  const std::string error = "ERROR: Could Not Get Primary Adapter Handle";
+  const std::size_t at = r.output.find(error);
+  ASSERT_NE(at, std::string::npos) << r.output;
+  EXPECT_TRUE(r.output.compare(at + error.size(), 1, "\n") == 0 ||
+              r.output.compare(at + error.size(), 2, "\r\n") == 0);
 
   const std::vector<std::string> lines = logMessages(testsupport::readWholeFile(log));
   DeleteFileA(log.c_str());
