@@ -157,8 +157,10 @@ std::int32_t linkedGpuCountXp() {
   return atiLinkedGpuResult(rc > 0, rc > 0 ? atiLinkedGpuCountFromReply(reply) : 0);
 }
 
-void logAdapterList(const std::vector<AdlAdapterInfo>& infos) {
+// Every ADL adapter's fields and Overdrive temperature, to the ADL log.
+void logAdapterList(const std::vector<AdlAdapterInfo>& infos, const AdlEntryPoints& api) {
   LogChannel& log = adlLog();
+  if (!log.enabled()) return;
   for (std::size_t i = 0; i < infos.size(); ++i) {
     const AdlAdapterInfo& a = infos[i];
     log.log("Adapter %d:", static_cast<int>(i));
@@ -172,6 +174,13 @@ void logAdapterList(const std::vector<AdlAdapterInfo>& infos) {
     log.log("- strUDID %s", a.udid);
     log.log("- iBusNumber %d", a.busNumber);
     log.log("- iDeviceNumber %d", a.deviceNumber);
+    float t = 0.0f;
+    if (api.temperatureGet != nullptr) {
+      unsigned char buf[kAdlTemperatureSize];
+      prepareAdlTemperature(buf);
+      if (api.temperatureGet(a.adapterIndex, 0, buf) == kAdlOk) t = decodeAdlTemperature(buf);
+    }
+    log.log("- temperature: %f", static_cast<double>(t));
   }
 }
 
@@ -281,22 +290,15 @@ bool HardwareContext::enumerateAtiGpus() {
   }
 
   log.log("ATI/AMD - Found %d ATI card(s)", adl.atiGpuCount);
-  logAdapterList(infos);
+  logAdapterList(infos, api);
   if (adl.atiGpuCount == 0) {
     releaseAdl();
     return false;
   }
 
   std::int32_t enabled = 0;
-  for (std::size_t i = 0; i < infos.size(); ++i) {
-    if (adlAdapterEnabled(infos[i])) ++enabled;
-    float t = 0.0f;
-    if (api.temperatureGet != nullptr) {
-      unsigned char buf[kAdlTemperatureSize];
-      prepareAdlTemperature(buf);
-      if (api.temperatureGet(infos[i].adapterIndex, 0, buf) == kAdlOk) t = decodeAdlTemperature(buf);
-    }
-    log.log("- temperature: %f", static_cast<double>(t));
+  for (const AdlAdapterInfo& a : infos) {
+    if (adlAdapterEnabled(a)) ++enabled;
   }
 
   log.log("mAtiAdlAdaptersEnabled %d", enabled);

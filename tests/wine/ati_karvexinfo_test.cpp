@@ -110,6 +110,7 @@ TEST(AtiKarvexInfo, PrintsTheAdlAdaptersAndWritesTheAdlLogWhenEnabled) {
       "- strUDID PCI_VEN_1002&DEV_6898&SUBSYS_0B001002&REV_00_4&5E6F7A8B&0&0020B",
       "- iBusNumber 2",
       "- iDeviceNumber 0",
+      "- temperature: 51.000000",
       "mAtiAdlAdaptersEnabled 4",
       "Adapter 0",
       "- memory: size=1024 - type=GDDR5",
