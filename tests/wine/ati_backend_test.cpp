@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -358,6 +361,32 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, AtiNoRecords,
                                            "ati-count-fails.ini", "ati-info-fails.ini",
                                            "ati-no-ati-adapter.ini", "ati-missing-file.ini"));
 
+// Open handles of this process: the system's count where it keeps one (Wine
+// answers 0), else the highest slot a batch of new handles gets: handles left
+// open fill the free slots and push it up.
+unsigned long handleMark() {
+  DWORD n = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &n) && n > 0) return n;
+  HANDLE batch[64];
+  std::uintptr_t top = 0;
+  for (HANDLE& h : batch) {
+    h = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    top = std::max(top, reinterpret_cast<std::uintptr_t>(h));
+  }
+  for (HANDLE h : batch) CloseHandle(h);
+  return static_cast<unsigned long>(top / 4);  // handle values step by 4
+}
+
+TEST(HandleMark, SeesHandlesLeftOpen) {
+  const unsigned long before = handleMark();
+  std::vector<HANDLE> kept;
+  for (int i = 0; i < 10; ++i) kept.push_back(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  const unsigned long during = handleMark();
+  for (HANDLE h : kept) CloseHandle(h);
+  EXPECT_GE(during, before + 10);
+  EXPECT_LE(handleMark(), before + 2);
+}
+
 // 10000 refreshes of every live value on every simulated GPU leave memory and
 // handles where they were.
 TEST_F(AtiBackend, SoakRefreshesDoNotGrowMemoryOrHandles) {
@@ -383,12 +412,16 @@ TEST_F(AtiBackend, SoakRefreshesDoNotGrowMemoryOrHandles) {
   for (int n = 0; n < 200; ++n) refreshAll();  // warm-up: buffers reach their size
   PROCESS_MEMORY_COUNTERS before{}, after{};
   ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
-  DWORD handlesBefore = 0, handlesAfter = 0;
-  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handlesBefore));
+  const unsigned long handlesBefore = handleMark();
   for (int n = 0; n < 10000; ++n) refreshAll();
   ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
-  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handlesAfter));
-  EXPECT_LE(after.PagefileUsage, before.PagefileUsage + 256 * 1024)
+  const unsigned long handlesAfter = handleMark();
+  ASSERT_GT(before.PagefileUsage, 0u);
+  ASSERT_GT(handlesBefore, 0u);
+  std::printf("soak: private bytes %lu -> %lu, handles %lu -> %lu\n",
+              static_cast<unsigned long>(before.PagefileUsage),
+              static_cast<unsigned long>(after.PagefileUsage), handlesBefore, handlesAfter);
+  EXPECT_LE(after.PagefileUsage, before.PagefileUsage + 64 * 1024)
       << before.PagefileUsage << " -> " << after.PagefileUsage;
   EXPECT_LE(handlesAfter, handlesBefore + 2) << handlesBefore << " -> " << handlesAfter;
   // Still answering correctly at the end.
