@@ -240,7 +240,13 @@ TEST_F(AtiBackend, ZeroAdlTemperatureFallsBackToAtidl) {
   EXPECT_EQ(k->getMainGpuTemperature(0), 61.0f);
   EXPECT_EQ(k->getMainGpuTemperature(1), 62.0f);
   EXPECT_EQ(k->getMainGpuTemperature(2), 0.0f);  // ATIDL knows no third GPU
-  EXPECT_NE(GetModuleHandleA("atipdlxx.dll"), nullptr);
+  HMODULE atidl = GetModuleHandleA("atipdlxx.dll");
+  ASSERT_NE(atidl, nullptr);
+  using Query = long long (*)(const char*);
+  auto q = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(atidl, "AtidlDouble_Query")));
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q("adapter_id_calls"), 1);  // loaded once; the first display answered
+  EXPECT_EQ(q("temperature_calls"), 3);
 }
 
 TEST_F(AtiBackend, CardWithoutOverdriveEntryPointsHasNoLevelsFanOrTemperature) {

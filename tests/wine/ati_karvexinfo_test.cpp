@@ -120,6 +120,44 @@ TEST(AtiKarvexInfo, PrintsTheAdlAdaptersAndWritesTheAdlLogWhenEnabled) {
   for (const char* e : expected) EXPECT_TRUE(contains(lines, e)) << "missing log line: " << e;
 }
 
+TEST(AtiKarvexInfo, AdlLogReportsFailingCallsAndClampedCounts) {
+  const std::string log = tempFile("adl");
+  DeleteFileA(log.c_str());
+  const auto r = runProcess("\"" + programFolder() + "karvexinfo.exe\" --no-cpu-clock",
+                            {scenarioEnv("ati-malformed.ini"), "KARVEX_ADL_LOG=" + log});
+  ASSERT_EQ(r.exitCode, 0u) << r.output;
+  const auto m = parseLabelLines(r.output);
+  EXPECT_EQ(value(m, "ati.physical_adapters"), "2");
+  EXPECT_EQ(value(m, "ati.adl.0.perf_levels"), "32");
+  EXPECT_EQ(value(m, "ati.adl.0.level.2"), "engine=85000 memory=120000 vddc=1263");
+  EXPECT_EQ(value(m, "ati.adl.0.level.31"), "engine=0 memory=0 vddc=0");
+  EXPECT_EQ(value(m, "ati.adl.1.perf_levels"), "0");
+  const std::vector<std::string> lines = logMessages(testsupport::readWholeFile(log));
+  DeleteFileA(log.c_str());
+  const char* const expected[] = {
+      "ATI/AMD - Found: 1000000000 adapters",
+      "ATI/AMD - GPU 2 - Bus ID:2 - Adapter index:1 - name=ATI Radeon HD 5870 - GPU temp: ERROR!!!!",
+      "ATI/AMD - ADL_Adapter_MemoryInfo_Get() error: -1.",
+      "ATI/AMD - GPU 2 - Bus ID:2 - Adapter index:1 - name=ATI Radeon HD 5870 - Perf levels:0",
+      "ATI/AMD - Found 2 ATI card(s)",
+      "mAtiAdlAdaptersEnabled 2",
+      "- numberOfPerformanceLevels 32",
+      "- numberOfPerformanceLevels 0",
+      "- temperature[1]: 0.000000\xB0" "C",
+  };
+  for (const char* e : expected) EXPECT_TRUE(contains(lines, e)) << "missing log line: " << e;
+  // The unterminated adapter name is logged cut at its field's end.
+  const std::string prefix = "- strAdapterName Endless adapter name";
+  bool found = false;
+  for (const auto& l : lines) {
+    if (l.compare(0, prefix.size(), prefix) == 0) {
+      found = true;
+      EXPECT_EQ(l.size(), std::string("- strAdapterName ").size() + 255) << l;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST(AtiKarvexInfo, AdlLogStaysOffByDefault) {
   DeleteFileA("adl.log");
   const auto r = runProcess("\"" + programFolder() + "karvexinfo.exe\" --no-cpu-clock",
