@@ -29,4 +29,6 @@ void printRefreshBenchmark(Karvexnm::Karvex& k, int rounds);
 // How long initialize and the OpenGL probe's steps took.
 void printOpenGlTimings(Karvexnm::Karvex& k, double initializeMs);
 
+void printAtiSection(Karvexnm::Karvex& k);
+
 }  // namespace karvexinfo

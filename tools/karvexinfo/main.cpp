@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
   karvexinfo::printOpenGlSection(*k);
   karvexinfo::printGpuListSection(*k);
   karvexinfo::printNvidiaSection(*k);
+
+  karvexinfo::printAtiSection(*k);
   std::fflush(stdout);
   if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
   return 0;
