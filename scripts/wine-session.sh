@@ -64,7 +64,9 @@ case "$cmd" in
       WINEARCH=win64 "$wine_cmd" wineboot -i >"$dir/wineboot.log" 2>&1
       wineserver -w
     fi
-    setsid wineserver -p </dev/null >/dev/null 2>&1
+    # A server left from a previous run of this prefix may still be running
+    # (or shutting down): reuse it rather than fail.
+    setsid wineserver -p </dev/null >/dev/null 2>&1 || true
     # Start Wine's own services now, detached from any test's output: a
     # service started by a test would hold the test runner's pipe open.
     setsid "$wine_cmd" wineboot </dev/null >>"$dir/wineboot.log" 2>&1
@@ -83,6 +85,7 @@ ENV
       # shellcheck disable=SC1090
       source "$envfile"
       wineserver -k 2>/dev/null || true
+      wineserver -w 2>/dev/null || true
     fi
     if [[ -f $dir/xvfb.pid ]]; then
       kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
