@@ -132,6 +132,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (gApp.splashWindow) {
     ShowWindow(gApp.splashWindow, SW_SHOW);
     UpdateWindow(gApp.splashWindow);
+    // Let it paint before the long hardware scan holds this thread.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    GdiFlush();
   }
 
   // 5: options.

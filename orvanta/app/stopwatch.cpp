@@ -43,3 +43,29 @@ std::uint32_t Stopwatch::TickElapsedMs() {
   lastTickElapsedMs = clock().tickCount() - gTickBase;
   return lastTickElapsedMs;
 }
+
+#if !defined(_WIN32)
+// The native build (unit tests) measures with the steady clock and has no
+// processor pinning.
+#include <chrono>
+
+namespace {
+
+std::int64_t hostFrequency() { return 1000000000LL; }
+std::int64_t hostCounter() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+std::uint32_t hostMask() { return 1; }
+ThreadHandle hostThread() { return nullptr; }
+void hostAffinity(ThreadHandle, std::uint32_t) {}
+std::uint32_t hostTicks() { return static_cast<std::uint32_t>(hostCounter() / 1000000); }
+
+const StopwatchClock kHostClock = {hostFrequency, hostCounter, hostMask,
+                                   hostThread,    hostAffinity, hostTicks};
+
+}  // namespace
+
+const StopwatchClock& SystemStopwatchClock() { return kHostClock; }
+#endif
