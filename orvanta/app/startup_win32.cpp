@@ -98,7 +98,8 @@ INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
       FormatSplashVersion(text, sizeof text);
       SetDlgItemTextA(dlg, IDC_SPLASH_VERSION, text);
       SetDlgItemTextA(dlg, IDC_SPLASH_STATUS, kSplashScanningText);
-      return TRUE;
+      // No keyboard focus: focusing a control would activate the splash.
+      return FALSE;
     }
     case WM_CLOSE:
       DestroyWindow(dlg);
@@ -130,7 +131,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   gApp.splashWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH), nullptr,
                                          SplashProc, 0);
   if (gApp.splashWindow) {
-    ShowWindow(gApp.splashWindow, SW_SHOW);
+    // Shown without taking the activation: the main dialog takes it later,
+    // and a window that never was active is hidden without waiting for a
+    // window manager's answer (Wine on a bare X display waits up to 2 s).
+    ShowWindow(gApp.splashWindow, SW_SHOWNA);
     UpdateWindow(gApp.splashWindow);
     // Let it paint before the long hardware scan holds this thread.
     MSG msg;
