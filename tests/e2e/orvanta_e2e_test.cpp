@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,32 @@ TEST(OrvantaE2E, NvidiaTemperatureGoesIntoTheTitle) {
   EXPECT_NE(log.find("- GPU 1:  GeForce 9500 GT"), std::string::npos) << log;
   EXPECT_NE(log.find("----> GPU temperature: 57.000\xB0" "C"), std::string::npos) << log;
 #endif
+}
+
+// Runs only on a display without GLX (the e2e.orvanta.noglx test sets it up).
+TEST(OrvantaNoGl, StartupErrorIsShownAndTheExitCodeIsZero) {
+  const char* expect = std::getenv("ORVANTA_EXPECT_NO_GL");
+  if (!expect || std::string(expect) != "1") {
+    GTEST_SKIP() << "needs a display without GLX (run as e2e.orvanta.noglx)";
+  }
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("noglx"));
+  uidriver::MessageBoxInfo box;
+  ASSERT_TRUE(run.app.waitForMessageBox(kStartTimeoutMs, &box)) << "no error box";
+  EXPECT_EQ(box.caption, "Orvanta Error");
+  EXPECT_EQ(box.text, "Could not initialize Karvex. Orvanta startup failed. Bye!");
+  // The splash is gone and no main window was made.
+  for (HWND w : run.app.windows()) {
+    EXPECT_EQ(uidriver::windowText(w).rfind("Pelwick Orvanta", 0), std::string::npos);
+    EXPECT_EQ(GetDlgItem(w, kSplashVersion), nullptr) << "splash still open";
+  }
+  ASSERT_TRUE(uidriver::closeMessageBox(box));
+  unsigned long code = 99;
+  ASSERT_TRUE(run.app.waitForExit(20000, &code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_NE(run.traceLog().find("[ERROR] Could not initialize Karvex. Orvanta startup failed. Bye!"),
+            std::string::npos)
+      << run.traceLog();
 }
 
 }  // namespace
