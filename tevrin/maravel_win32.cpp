@@ -158,11 +158,11 @@ mvRenderWindow* Maravel::getDummyRenderWindow() {
   gChoosePixelFormat =
       reinterpret_cast<ChoosePixelFormatArb>(
       reinterpret_cast<void*>(wglGetProcAddress("wglChoosePixelFormatARB")));
-  if (!mvRenderer::getInstance()->getHardwareCaps().isValid()) {
-    mvRenderer::getInstance()->readHardwareCapsFromCurrentContext();
-  }
   current_ = w;
   dummy_ = w;
+  if (!mvRenderer::getInstance()->hasHardwareCaps()) {
+    mvRenderer::getInstance()->readHardwareCapsFromCurrentContext();
+  }
   return w;
 }
 
@@ -187,7 +187,7 @@ mvRenderWindow* Maravel::createRenderWindow(void* nativeWindow, int width, int h
     releaseWindow(w);
     return nullptr;
   }
-  if (!mvRenderer::getInstance()->getHardwareCaps().isValid()) {
+  if (!mvRenderer::getInstance()->hasHardwareCaps()) {
     mvRenderer::getInstance()->readHardwareCapsFromCurrentContext();
   }
   glViewport(0, 0, width, height);

@@ -14,6 +14,7 @@ class mvRenderer {
   const mvHardwareCaps& getHardwareCaps();
   // Reads the caps from the OpenGL context current on the calling thread.
   void readHardwareCapsFromCurrentContext();
+  bool hasHardwareCaps() const { return caps_.isValid(); }
   void reset() { caps_ = mvHardwareCaps(); }
 
  private:
