@@ -91,9 +91,22 @@ void LogDetectedGpus(Karvex& k) {
   }
 }
 
+// Bold form of the splash's font for its version line.
+HFONT gSplashTitleFont = nullptr;
+
 INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG: {
+      LOGFONTA lf{};
+      HFONT base = reinterpret_cast<HFONT>(SendMessageA(dlg, WM_GETFONT, 0, 0));
+      if (base && GetObjectA(base, sizeof lf, &lf)) {
+        lf.lfWeight = FW_BOLD;
+        gSplashTitleFont = CreateFontIndirectA(&lf);
+        if (gSplashTitleFont) {
+          SendDlgItemMessageA(dlg, IDC_SPLASH_VERSION, WM_SETFONT,
+                              reinterpret_cast<WPARAM>(gSplashTitleFont), FALSE);
+        }
+      }
       char text[128];
       FormatSplashVersion(text, sizeof text);
       SetDlgItemTextA(dlg, IDC_SPLASH_VERSION, text);
@@ -106,6 +119,8 @@ INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
       return TRUE;
     case WM_DESTROY:
       if (gApp.splashWindow == dlg) gApp.splashWindow = nullptr;
+      if (gSplashTitleFont) DeleteObject(gSplashTitleFont);
+      gSplashTitleFont = nullptr;
       return TRUE;
     default:
       return FALSE;

@@ -312,6 +312,16 @@ std::vector<HWND> childDialogs(HWND parent) {
   return out;
 }
 
+bool minimize(HWND window) {
+  return PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0) != FALSE &&
+         waitUntil([&] { return IsIconic(window) != FALSE; }, 5000);
+}
+
+bool restore(HWND window) {
+  return PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0) != FALSE &&
+         waitUntil([&] { return IsIconic(window) == FALSE; }, 5000);
+}
+
 bool closeMessageBox(const MessageBoxInfo& box) {
   if (!box.window) return false;
   HWND ok = GetDlgItem(box.window, IDOK);

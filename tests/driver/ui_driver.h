@@ -102,6 +102,10 @@ bool selectTab(HWND tabControl, int index, unsigned timeoutMs = 2000);
 // Child windows of a window that are dialogs (e.g. the pages of a tab control).
 std::vector<HWND> childDialogs(HWND parent);
 
+// Minimises or restores a top-level window as its title-bar buttons do.
+bool minimize(HWND window);
+bool restore(HWND window);
+
 // Closes a message box with its OK (or only) button.
 bool closeMessageBox(const MessageBoxInfo& box);
 

@@ -130,6 +130,14 @@ TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
   }
   // Back on the first tab: the GPU / CPU page with its temperature field.
   EXPECT_NE(GetDlgItem(shown.back(), kGpuTemperatureField), nullptr);
+
+  // No GPU temperature here: minimising leaves the title as it was, over
+  // more than one tick of the one-second timer.
+  ASSERT_TRUE(uidriver::minimize(run.main));
+  Sleep(1500);
+  EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
+  ASSERT_TRUE(uidriver::restore(run.main));
+  EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
   EXPECT_EQ(run.quit(), 0);
 }
 
@@ -200,6 +208,22 @@ TEST(OrvantaE2E, NvidiaTemperatureGoesIntoTheTitle) {
   const std::string expected = "Pelwick Orvanta - GPU: 57\xB0" "C";
   EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == expected; }, 2000))
       << uidriver::windowText(run.main);
+  // Minimised, the task bar shows the short title; restored, the long one.
+  ASSERT_TRUE(uidriver::minimize(run.main));
+  EXPECT_TRUE(uidriver::waitUntil(
+      [&] { return uidriver::windowText(run.main) == "GPU: 57\xB0" "C"; }, 2000))
+      << uidriver::windowText(run.main);
+  ASSERT_TRUE(uidriver::restore(run.main));
+  EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == expected; }, 2000))
+      << uidriver::windowText(run.main);
+  EXPECT_TRUE(uidriver::waitUntil(
+      [&] {
+        for (HWND p : uidriver::childDialogs(uidriver::control(run.main, kTabs))) {
+          if (uidriver::controlText(p, kGpuTemperatureField) == "57.0\xB0" "C / 134.6\xB0" "F") return true;
+        }
+        return false;
+      },
+      2000));
   EXPECT_EQ(run.quit(), 0);
   const std::string log = run.traceLog();
   EXPECT_NE(log.find("- GPU 1:  GeForce 9500 GT"), std::string::npos) << log;
