@@ -1,8 +1,6 @@
 // Message boxes (application-modal, no owner) and the shell "open".
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdarg>
 #include <memory>
 
@@ -46,6 +44,16 @@ void ShowError(const char* fmt, ...) {
 
 std::intptr_t OpenDocument(const char* text) {
   if (!text || !*text) return 0;
+  // The shell library is large and needed only here: loaded on first use
+  // rather than at every program start.
+  using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+  static ShellExecuteFn shellExecute = [] {
+    HMODULE shell = LoadLibraryA("shell32.dll");
+    return shell ? reinterpret_cast<ShellExecuteFn>(
+                       reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")))
+                 : nullptr;
+  }();
+  if (!shellExecute) return 0;
   return reinterpret_cast<std::intptr_t>(
-      ShellExecuteA(nullptr, "open", text, nullptr, nullptr, SW_SHOWNORMAL));
+      shellExecute(nullptr, "open", text, nullptr, nullptr, SW_SHOWNORMAL));
 }

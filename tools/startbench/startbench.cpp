@@ -4,6 +4,10 @@
 // the two programs so that both see the same machine load.
 //
 //   startbench.exe [rounds]     (run from the folder holding both programs)
+//   startbench.exe --watch FILE
+//       waits for orvanta's main dialog to be painted (orvanta started by the
+//       caller), writes the local time of day in milliseconds to FILE, then
+//       quits orvanta; "ready" is written to FILE.ready once it watches.
 #include <windows.h>
 
 #include <algorithm>
@@ -86,7 +90,48 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
+double localMsOfDay() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  return ((st.wHour * 60.0 + st.wMinute) * 60.0 + st.wSecond) * 1000.0 + st.wMilliseconds;
+}
+
+BOOL CALLBACK findAnyMain(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  char title[64] = {};
+  if (IsWindowVisible(w) && GetWindowTextA(w, title, sizeof title) &&
+      std::string(title).rfind("Pelwick Orvanta", 0) == 0) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int watch(const std::string& file) {
+  if (FILE* f = std::fopen((file + ".ready").c_str(), "w")) {
+    std::fputs("ready\n", f);
+    std::fclose(f);
+  }
+  const double start = nowMs();
+  while (nowMs() - start < 60000) {
+    Search s{0, nullptr};
+    EnumWindows(findAnyMain, reinterpret_cast<LPARAM>(&s));
+    if (s.found && !GetUpdateRect(s.found, nullptr, FALSE)) {
+      const double t = localMsOfDay();
+      if (FILE* f = std::fopen(file.c_str(), "w")) {
+        std::fprintf(f, "%.0f\n", t);
+        std::fclose(f);
+      }
+      PostMessageA(s.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      return 0;
+    }
+    Sleep(2);
+  }
+  return 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--watch") return watch(argv[2]);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string dir = folder();
   char temp[MAX_PATH] = {};
@@ -108,6 +153,10 @@ int main(int argc, char** argv) {
     CloseHandle(pi.hProcess);
 
     DeleteFileA((work + "Orvanta_trace.log").c_str());
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    const double startOfDayMs =
+        ((st.wHour * 60.0 + st.wMinute) * 60.0 + st.wSecond) * 1000.0 + st.wMilliseconds;
     t0 = nowMs();
     if (!startProcess(dir + "orvanta.exe", work, &pi)) {
       std::fprintf(stderr, "startbench: cannot start orvanta.exe\n");
@@ -140,8 +189,11 @@ int main(int argc, char** argv) {
     minimal.push_back(tMinimal);
     orvanta.push_back(tPainted - cpu);
     cpuClock.push_back(cpu);
-    std::printf("round %d: minimal %.0f ms, orvanta first paint %.0f ms (CPU clock %.0f ms) -> %.0f ms\n",
-                r + 1, tMinimal, tPainted, cpu, tPainted - cpu);
+    const double banner = stampMs(log, "startup");
+    std::printf("round %d: minimal %.0f ms, orvanta first paint %.0f ms (CPU clock %.0f ms) -> %.0f ms"
+                " [to start banner %.0f ms, library %.0f ms, after it %.0f ms]\n",
+                r + 1, tMinimal, tPainted, cpu, tPainted - cpu, banner - startOfDayMs, a - banner,
+                tPainted - (b - startOfDayMs));
     std::fflush(stdout);
   }
   const double m = median(minimal), o = median(orvanta);
