@@ -141,6 +141,37 @@ TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
   EXPECT_EQ(run.quit(), 0);
 }
 
+TEST(OrvantaResources, VersionIconManifestAndDialogs) {
+  const std::string exe = uidriver::programFolder() + "orvanta.exe";
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
+  ASSERT_GT(size, 0u);
+  std::vector<char> data(size);
+  ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, data.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT len = 0;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &len));
+  EXPECT_EQ(fixed->dwFileVersionMS, (1u << 16) | 9u);
+  EXPECT_EQ(fixed->dwFileVersionLS >> 16, 3u);
+  char* text = nullptr;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904b0\\ProductVersion",
+                             reinterpret_cast<void**>(&text), &len));
+  EXPECT_STREQ(text, "1.9.3");
+
+  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(169), MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */),
+            nullptr);
+  EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */),
+            nullptr);
+  for (int dialog : {129, 130, 131, 133, 160, 172, 175, 179}) {
+    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(dialog), MAKEINTRESOURCEA(5) /* RT_DIALOG */),
+              nullptr)
+        << dialog;
+  }
+  FreeLibrary(module);
+}
+
 // "Start |>" refusals on drivers that lack what the demo needs.
 struct RefusalCase {
   const char* name;
