@@ -7,14 +7,13 @@
 
 #include "karvex/ati_state.h"
 #include "karvex/display_adapter.h"
+#include "karvex/gpu_database.h"
 #include "karvex/gpu_record.h"
 #include "karvex/nvidia_state.h"
 #include "karvex/opengl_caps.h"
 #include "karvex/system_info.h"
 
 namespace Karvexnm {
-
-enum class GpuDbField { UnifiedShaders, VertexShaders, PixelShaders, Rops, TdpWatts };
 
 struct PixelFormatRequest {
   std::int32_t colourBits = 0;
@@ -81,6 +80,8 @@ class HardwareContext {
   bool readAtiCurrentClocks(GpuRecord& record, float* gpuMHz, float* memMHz, float* volts);
   float readAdlTemperature(std::int32_t index);
   float readAtidlTemperature(std::int32_t index);
+  // Re-reads the current Overdrive levels of AdlAdapterRecord index.
+  bool readAdlAdapterPerfLevels(std::int32_t index);
   void releaseAdl();
 
   // CPU, memory and operating system (system_info_win32.cpp).

@@ -178,7 +178,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   karvex->sortGpusByBusId();
   gApp.maxGpuClockMhz = gApp.maxMemoryClockMhz = gApp.maxShaderClockMhz = gApp.maxGpuVoltage = 0;
   LogDetectedGpus(*karvex);
-  gApp.temperatureAvailable = karvex->getGpuRecordCount() > 0 ? 1 : 0;
+  // The title and the GPU page show the main GPU's temperature only when the
+  // library can read one for the primary adapter's vendor.
+  gApp.temperatureAvailable = karvex->getMainGpuTemperature(0) != 0.0f ? 1 : 0;
 
   // 9: CPU clock.
   gApp.cpuSpeedMhz = karvex->getCpuSpeedMHz();

@@ -6,7 +6,7 @@
 // are read with messages the system copies across processes).
 //
 //   uidriver::Program app;
-//   app.start(folder + "orvanta.exe", "", {"MESA_GL_VERSION_OVERRIDE=1.5"}, workFolder);
+//   app.start(folder + "orvanta.exe", "", {"ORVANTA_SCENARIO=" + ini}, workFolder);
 //   HWND main = app.waitForWindow(uidriver::titleStartsWith("Pelwick Orvanta"), 30000);
 //   std::string build = uidriver::controlText(main, 1127);
 //   uidriver::selectComboItem(main, 1135, 3);
@@ -50,6 +50,10 @@ class Program {
   // Starts exePath with arguments (appended after the quoted path), extra
   // environment entries ("NAME=value"; "NAME=" removes NAME) and a working
   // folder (empty: the caller's). False when the program cannot start.
+  // The entries reach the program's Windows environment (getenv, PATH for
+  // the DLL search, ORVANTA_SCENARIO); Wine's Linux side (DISPLAY, MESA_*)
+  // keeps the test process's own values: set those for the test itself
+  // (add_wine_test ENVIRONMENT, or a wrapper such as scripts/xvfb-noglx.sh).
   bool start(const std::string& exePath, const std::string& arguments = "",
              const std::vector<std::string>& environment = {},
              const std::string& workingFolder = "");
