@@ -107,6 +107,14 @@ void runMultisampleProbe(const PixelFormatRequest& req, std::vector<MsaaMode>& m
   }
   if (rc != nullptr && wglMakeCurrent(dc, rc)) {
     lookUpEntryPoints();
+    // Resolve GLEW's entry points once while this legacy context is current.
+    // Wine resolves each name the first time it is asked for and keeps the
+    // answer for the process; a first lookup under a context made through
+    // WGL_ARB_create_context costs about ten times as much (about 100 ms for
+    // GLEW's whole set, against 13 ms here). The library context initialises
+    // GLEW again for itself, so every pointer and extension flag GLEW keeps
+    // comes from that context.
+    glewInit();
     const WglEntryPoints& p = entryPoints();
     const char* wgl = p.getExtensionsString != nullptr ? p.getExtensionsString(dc) : nullptr;
     if (p.getPixelFormatAttribiv != nullptr && extensionStringHas(wgl, "WGL_ARB_pixel_format") &&
