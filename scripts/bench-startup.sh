@@ -8,7 +8,11 @@
 #     wineserver running (as after a fresh login) to the minimal program's
 #     exit, or to the first paint of orvanta's main dialog (seen by a watcher
 #     inside Wine);
-#  2. warm: the same with the session's wineserver already running;
+#  2. warm: the same with the session's wineserver already running; the
+#     watcher is started first and runs through both programs of a round,
+#     so both find Wine's desktop process running and neither shares the
+#     processors with the watcher's own start (cold rounds cannot do that: a
+#     watcher started first would start the wineserver);
 #  3. from CreateProcess inside Wine (tools/startbench), which leaves out
 #     Wine's own launcher.
 # orvanta's one-second CPU clock measurement is taken out of its times (the
@@ -33,19 +37,26 @@ median() { sort -n | awk '{ v[NR]=$1 } END { if (NR%2) print v[(NR+1)/2]; else p
 
 run_round() {  # $1 = cold or warm, $2 = round number
   [[ $1 == cold ]] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-  local t0 m start painted cpu o watcher
+  local t0 m start painted cpu o watcher=
+  rm -f "$work/painted" "$work/painted.ready" "$work/Orvanta_trace.log"
+  if [[ $1 == warm ]]; then
+    "$ORVANTA_WINE" "$bin/startbench.exe" --watch "Z:${work//\//\\}\\painted" &
+    watcher=$!
+    for _ in $(seq 1 500); do [[ -f $work/painted.ready ]] && break; sleep 0.02; done
+  fi
   t0=$(date +%s%N)
   "$ORVANTA_WINE" "$bin/startbench_wglmin.exe" >/dev/null
   m=$(( ($(date +%s%N) - t0) / 1000000 ))
 
   [[ $1 == cold ]] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-  rm -f "$work/painted" "$work/painted.ready" "$work/Orvanta_trace.log"
   start=$(ms_of_day)
   (cd "$work" && "$ORVANTA_WINE" "$bin/orvanta.exe") &
   local program=$!
-  # The watcher starts while orvanta scans the hardware (well over a second).
-  "$ORVANTA_WINE" "$bin/startbench.exe" --watch "Z:${work//\//\\}\\painted" &
-  watcher=$!
+  if [[ -z $watcher ]]; then
+    # Cold: the watcher starts while orvanta scans the hardware (well over a second).
+    "$ORVANTA_WINE" "$bin/startbench.exe" --watch "Z:${work//\//\\}\\painted" &
+    watcher=$!
+  fi
   wait "$program" || true
   wait "$watcher" || true
   painted=$(tr -d "\r\n" <"$work/painted")

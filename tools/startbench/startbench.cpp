@@ -1,7 +1,8 @@
 // Start-up benchmark: time from process creation to the first paint of
 // orvanta's main dialog, less its one-second CPU clock measurement, against
 // the minimal OpenGL program (process creation to exit). Rounds alternate
-// the two programs so that both see the same machine load.
+// the two programs so that both see the same machine load, and both are
+// polled the same way (a window search every 2 ms) while they run.
 //
 //   startbench.exe [rounds]     (run from the folder holding both programs)
 //   startbench.exe --watch FILE
@@ -147,7 +148,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "startbench: cannot start startbench_wglmin.exe\n");
       return 1;
     }
-    WaitForSingleObject(pi.hProcess, 60000);
+    // Polled exactly as orvanta is below, so that both programs share the
+    // processors and the wineserver with the same window search.
+    while (nowMs() - t0 < 60000) {
+      Search s{pi.dwProcessId, nullptr};
+      EnumWindows(findMain, reinterpret_cast<LPARAM>(&s));
+      if (WaitForSingleObject(pi.hProcess, 2) == WAIT_OBJECT_0) break;
+    }
     const double tMinimal = nowMs() - t0;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
