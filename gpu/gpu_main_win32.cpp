@@ -459,6 +459,8 @@ int runMonitor(HINSTANCE instance) {
   }
   c.mainWindow = hwnd;
   ShowWindow(hwnd, SW_SHOWNORMAL);
+  // Scroll range and page for the client size of the shown window.
+  onSize(hwnd);
   UpdateWindow(hwnd);
   SetTimer(hwnd, kTimerElapsed, 1000, nullptr);
   SetTimer(hwnd, kTimerVideoMemory, 1000, nullptr);
