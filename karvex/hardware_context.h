@@ -7,14 +7,13 @@
 
 #include "karvex/ati_state.h"
 #include "karvex/display_adapter.h"
+#include "karvex/gpu_database.h"
 #include "karvex/gpu_record.h"
 #include "karvex/nvidia_state.h"
 #include "karvex/opengl_caps.h"
 #include "karvex/system_info.h"
 
 namespace Karvexnm {
-
-enum class GpuDbField { UnifiedShaders, VertexShaders, PixelShaders, Rops, TdpWatts };
 
 struct PixelFormatRequest {
   std::int32_t colourBits = 0;
