@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <regex>
 #include <cstdlib>
@@ -194,6 +195,82 @@ std::vector<std::string> splitLines(const std::string& text, const std::string& 
     if (at == std::string::npos) return lines;
     start = at + separator.size();
   }
+}
+
+// The window's client area as the screen shows it, saved as a BMP next to the
+// test program; returns the pixels (0x00RRGGBB) row by row, top down.
+std::vector<std::uint32_t> captureClient(HWND hwnd, const std::string& name, int* width,
+                                         int* height) {
+  RECT rc = {};
+  GetClientRect(hwnd, &rc);
+  POINT origin = {0, 0};
+  ClientToScreen(hwnd, &origin);
+  const int w = rc.right, h = rc.bottom;
+  *width = w;
+  *height = h;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  if (w <= 0 || h <= 0) return pixels;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  std::memcpy(pixels.data(), bits, pixels.size() * 4);
+  BITMAPFILEHEADER fh = {};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+  fh.bfSize = fh.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
+  HANDLE f = CreateFileA((programFolder() + "gpu_screen_" + name + ".bmp").c_str(), GENERIC_WRITE,
+                         0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f != INVALID_HANDLE_VALUE) {
+    DWORD n = 0;
+    WriteFile(f, &fh, sizeof fh, &n, nullptr);
+    WriteFile(f, &bi.bmiHeader, sizeof bi.bmiHeader, &n, nullptr);
+    WriteFile(f, bits, static_cast<DWORD>(pixels.size() * 4), &n, nullptr);
+    CloseHandle(f);
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+int countColour(const std::vector<std::uint32_t>& pixels, int width, std::uint32_t rgb, int left,
+                int top, int right, int bottom) {
+  int n = 0;
+  const int height = static_cast<int>(pixels.size()) / (width > 0 ? width : 1);
+  for (int y = top; y < bottom && y < height; ++y) {
+    for (int x = left; x < right && x < width; ++x) n += pixels[y * width + x] == rgb ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(GpuMonitor, NoGpuReportIsPaintedEverySecond) {
+  Monitor m("");
+  ASSERT_TRUE(m.started());
+  HWND main = m.waitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  SetForegroundWindow(main);
+  Sleep(2500);  // two ticks of the elapsed-time timer
+  int w = 0, h = 0;
+  const std::vector<std::uint32_t> pixels = captureClient(main, "fallback", &w, &h);
+  ASSERT_GT(w, 300);
+  ASSERT_GT(h, 150);
+  const std::uint32_t background = 0x335176, dim = 0x969696, bright = 0xFAFAFA, black = 0;
+  EXPECT_GT(countColour(pixels, w, background, 0, 0, w, h), w * h / 2) << "dark blue background";
+  EXPECT_GT(countColour(pixels, w, black, 10, 5, 200, 20), 20) << "elapsed time";
+  EXPECT_GT(countColour(pixels, w, dim, 10, 20, 300, 50), 50) << "the two grey lines";
+  EXPECT_GT(countColour(pixels, w, bright, 10, 60, 300, 75), 30) << "the adapter summary";
 }
 
 TEST(GpuMonitor, TitleMenusAndSizesInSimplifiedMode) {
