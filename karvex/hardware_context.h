@@ -80,6 +80,8 @@ class HardwareContext {
   bool readAtiCurrentClocks(GpuRecord& record, float* gpuMHz, float* memMHz, float* volts);
   float readAdlTemperature(std::int32_t index);
   float readAtidlTemperature(std::int32_t index);
+  // Re-reads the current Overdrive levels of AdlAdapterRecord index.
+  bool readAdlAdapterPerfLevels(std::int32_t index);
   void releaseAdl();
 
   // CPU, memory and operating system (system_info_win32.cpp).

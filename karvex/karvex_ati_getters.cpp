@@ -17,7 +17,9 @@ const AdlAdapterRecord* Karvex::getAdlAdapterRecord(std::int32_t i) {
   return &hw->adl.adapters[static_cast<std::size_t>(i)];
 }
 
-// Overdrive levels of an ADL adapter are not read yet.
-bool Karvex::readAdlAdapterPerfLevels(std::int32_t) { return false; }
+bool Karvex::readAdlAdapterPerfLevels(std::int32_t i) {
+  HardwareContext* hw = currentHardware();
+  return hw != nullptr && hw->readAdlAdapterPerfLevels(i);
+}
 
 }  // namespace Karvexnm

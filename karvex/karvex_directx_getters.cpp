@@ -1,12 +1,19 @@
 // DirectX and PhysX getters.
+#include "karvex/directx_version.h"
 #include "karvex/facade_access.h"
 
 namespace Karvexnm {
 
-// The DirectX version is not detected yet: the text stays empty.
+// Detects the DirectX version at every call; empty when no method gives one.
 const char* Karvex::getDirectXVersion() {
-  libraryState().directXText[0] = '\0';
-  return libraryState().directXText;
+  char* text = libraryState().directXText;
+  DirectXVersion v;
+  if (detectDirectXVersion(v)) {
+    formatDirectXVersion(text, sizeof libraryState().directXText, v);
+  } else {
+    text[0] = '\0';
+  }
+  return text;
 }
 
 std::uint32_t Karvex::getPhysXVersion() { return libraryState().physXVersion; }

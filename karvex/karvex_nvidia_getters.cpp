@@ -1,5 +1,8 @@
 // NVIDIA-specific getters: NVAPI per-GPU queries and the control-panel data.
 #include "karvex/facade_access.h"
+#include "karvex/nvapi_access.h"
+#include "karvex/nvapi_records.h"
+#include "karvex/nvcpl_access.h"
 #include "karvex/nvcpl_names.h"
 
 namespace Karvexnm {
@@ -12,16 +15,51 @@ const NvcplData* nvcpl() {
 const char kEmpty[] = "";
 }  // namespace
 
-// NVAPI per-GPU queries are not read yet.
-std::int32_t Karvex::getNvMemoryTypeCode(std::int32_t) { return 0; }
-std::int32_t Karvex::getNvTpcCount(std::int32_t) { return 0; }
-std::int32_t Karvex::getNvSmCount(std::int32_t) { return 0; }
-std::int32_t Karvex::getNvClockLevelCount(std::int32_t) { return 0; }
-bool Karvex::readNvLevelClocks(std::int32_t, std::int32_t, std::uint32_t*, std::uint32_t*,
-                               std::uint32_t*) {
-  return false;
+namespace {
+
+// A live 32-bit query of physical GPU i in the driver's order; 0 when it fails.
+std::int32_t physicalGpuWord(std::int32_t i, std::uint32_t id) {
+  HardwareContext* hw = currentHardware();
+  if (hw == nullptr) return 0;
+  const NvHandle gpu = nvPhysicalGpuAt(hw->nvapi, i);
+  std::uint32_t value = 0;
+  if (gpu == 0 || !nvQueryGpuWord(hw->nvapi, id, gpu, value)) return 0;
+  return static_cast<std::int32_t>(value);
 }
-float Karvex::getNvcplCoreTemperature() { return 0.0f; }
+
+bool levelClocksRecord(std::int32_t i, std::int32_t level, std::uint32_t* words) {
+  HardwareContext* hw = currentHardware();
+  if (hw == nullptr || level < 0) return false;
+  const NvHandle gpu = nvPhysicalGpuAt(hw->nvapi, i);
+  return gpu != 0 && nvQueryGpuRecord(hw->nvapi, nvapi_id::kLevelClocks, gpu, level, words,
+                                      kNvLevelClocksBytes, kNvLevelClocksVersion);
+}
+
+}  // namespace
+
+std::int32_t Karvex::getNvMemoryTypeCode(std::int32_t i) {
+  return physicalGpuWord(i, nvapi_id::kMemoryType);
+}
+std::int32_t Karvex::getNvTpcCount(std::int32_t i) { return physicalGpuWord(i, nvapi_id::kTpcCount); }
+std::int32_t Karvex::getNvSmCount(std::int32_t i) { return physicalGpuWord(i, nvapi_id::kSmCount); }
+
+std::int32_t Karvex::getNvClockLevelCount(std::int32_t i) {
+  std::uint32_t words[kNvLevelClocksBytes / 4];
+  if (!levelClocksRecord(i, 0, words)) return 0;
+  return nvLevelClockCount(words, sizeof words / 4);
+}
+
+bool Karvex::readNvLevelClocks(std::int32_t i, std::int32_t level, std::uint32_t* gpuKHz,
+                               std::uint32_t* memoryKHz, std::uint32_t* shaderKHz) {
+  std::uint32_t words[kNvLevelClocksBytes / 4];
+  if (!levelClocksRecord(i, level, words)) return false;
+  return decodeNvLevelClocks(words, sizeof words / 4, gpuKHz, memoryKHz, shaderKHz);
+}
+
+float Karvex::getNvcplCoreTemperature() {
+  const NvcplData* d = nvcpl();
+  return d != nullptr ? nvcplCoreTemperature(*d) : 0.0f;
+}
 
 const char* Karvex::getNvcplAdapterName() {
   const NvcplData* d = nvcpl();

@@ -8,13 +8,24 @@ namespace Karvexnm {
 
 namespace {
 
+// Drains the error queue; bounded, since a lost context may keep reporting.
+void clearGlErrors() {
+  for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
+// One GL_NVX_gpu_memory_info value of the current context; 0 without a
+// context, or when the driver does not know the query.
 std::int32_t queryNvx(GLenum name) {
   if (wglGetCurrentContext() == nullptr) return 0;
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  clearGlErrors();
   GLint value = 0;
   glGetIntegerv(name, &value);
-  return glGetError() == GL_NO_ERROR ? value : 0;
+  if (glGetError() != GL_NO_ERROR) {
+    clearGlErrors();
+    return 0;
+  }
+  return value;
 }
 
 }  // namespace

@@ -42,4 +42,11 @@ namespace Karvexnm {
 // PhysX registry values, read during initialize (directx_physx_win32.cpp).
 void readPhysXRegistry(std::uint32_t& version, bool& onGpu);
 
+// DirectX version (directx_physx_win32.cpp): the DirectX Diagnostic provider,
+// the file scan, and both in turn (false when neither gives a version).
+struct DirectXVersion;
+bool queryDirectXVersionDxDiag(DirectXVersion& version);
+bool queryDirectXVersionFromFiles(DirectXVersion& version);
+bool detectDirectXVersion(DirectXVersion& version);
+
 }  // namespace Karvexnm

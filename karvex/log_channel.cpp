@@ -1,5 +1,6 @@
 #include "karvex/log_channel.h"
 
+#include <cstdlib>
 #include <ctime>
 
 #include "karvex/safe_text.h"
@@ -59,8 +60,22 @@ LogChannel& nvapiLog() {
   return channel;
 }
 
+namespace {
+
+// The ADL channel is off unless KARVEX_ADL_LOG is set (read once, when the
+// channel is first used): "1" writes "adl.log" in the current folder, any
+// other value except "0" names the file to write.
+const char* adlLogSetting() {
+  const char* v = std::getenv("KARVEX_ADL_LOG");
+  if (v == nullptr || v[0] == '\0' || (v[0] == '0' && v[1] == '\0')) return nullptr;
+  return (v[0] == '1' && v[1] == '\0') ? "adl.log" : v;
+}
+
+}  // namespace
+
 LogChannel& adlLog() {
-  static LogChannel channel("adl.log", false, false);
+  static const char* const setting = adlLogSetting();
+  static LogChannel channel(setting != nullptr ? setting : "adl.log", false, setting != nullptr);
   return channel;
 }
 

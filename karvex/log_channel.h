@@ -37,6 +37,8 @@ class LogChannel {
 };
 
 LogChannel& nvapiLog();
+// Off unless the environment variable KARVEX_ADL_LOG is set ("1": "adl.log",
+// any other value but "0": the file to write).
 LogChannel& adlLog();
 
 }  // namespace Karvexnm

@@ -8,8 +8,10 @@
 namespace Karvexnm {
 
 struct NvapiState {
-  void* ownModule = nullptr;  // nvapi.dll loaded for the library's direct queries
+  void* ownModule = nullptr;     // nvapi.dll loaded for the library's direct queries
+  void* driverModule = nullptr;  // nvapi.dll as the interface loader holds it
   void* queryInterface = nullptr;
+  bool initialized = false;      // the initialise entry point succeeded
   NvHandle displays[128] = {};
   std::int32_t displayCount = 0;
   NvHandle physicalGpus[64] = {};
@@ -18,8 +20,17 @@ struct NvapiState {
   std::int32_t logicalGpuCount = 0;
   struct PhysicalGpu {
     NvHandle handle = 0;
-    std::uint32_t frameBufferKB = 0;
+    std::uint64_t frameBufferKB = 0;
   } perGpu[64] = {};
+  // Entry points resolved once by interface identifier (null: not offered).
+  struct Entry {
+    std::uint32_t id = 0;
+    void* function = nullptr;
+  };
+  Entry entries[32] = {};
+  std::int32_t entryCount = 0;
+  // Whether memory type code 8 is named "GDDR5" (the monitor names it "unknown").
+  bool gddr5Named = true;
 };
 
 struct NvcplData {

@@ -6,8 +6,18 @@
 #include <memory>
 
 #include "karvex/hardware_context.h"
+#include "karvex/opengl_context_attempts.h"
 
 namespace Karvexnm {
+
+// How long the steps of create took, in milliseconds (performance counter).
+struct ProbeTimings {
+  double detectionMs = 0.0;   // hardware detection before the context
+  double msaaProbeMs = 0.0;   // multisample probe on the throw-away window
+  double contextMs = 0.0;     // pixel format and context creation
+  double capsMs = 0.0;        // extension loader, extension list, version, limits, flags
+  double driverDataMs = 0.0;  // registry driver data and control-panel data
+};
 
 class RenderWindow {
  public:
@@ -33,6 +43,11 @@ class RenderWindow {
   std::int32_t requestedMajor() const { return glMajor_; }
   std::int32_t requestedMinor() const { return glMinor_; }
   bool createdThroughAttributes() const { return attributePath_; }
+  // The attempt that made the context on the attribute path (see
+  // createdThroughAttributes) and how many attempts were made.
+  const ContextAttempt& contextAttempt() const { return contextAttempt_; }
+  std::int32_t contextAttemptsTried() const { return contextAttemptsTried_; }
+  const ProbeTimings& timings() const { return timings_; }
 
  private:
   std::int32_t instanceNumber_;
@@ -40,6 +55,9 @@ class RenderWindow {
   std::int32_t glMajor_ = 2;
   std::int32_t glMinor_ = 0;
   bool attributePath_ = false;
+  ContextAttempt contextAttempt_;
+  std::int32_t contextAttemptsTried_ = 0;
+  ProbeTimings timings_;
 };
 
 }  // namespace Karvexnm

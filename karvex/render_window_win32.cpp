@@ -1,14 +1,38 @@
-// The library's OpenGL context on the hidden window: a plain legacy context
-// with the requested pixel format, its version, vendor and renderer strings.
-#include <windows.h>
-#include <GL/gl.h>
+// The library's OpenGL context on the hidden window: multisample probe, pixel
+// format, a versioned context through WGL_ARB_create_context or a legacy one,
+// then the capability reading.
+#include <GL/glew.h>
+#include <GL/wglew.h>
 
-#include <cstdlib>
-
+#include "karvex/opengl_msaa_modes.h"
+#include "karvex/opengl_probe_win32.h"
 #include "karvex/render_window.h"
-#include "karvex/safe_text.h"
 
 namespace Karvexnm {
+
+namespace {
+
+// Milliseconds on the performance counter.
+class Stopwatch {
+ public:
+  Stopwatch() { QueryPerformanceCounter(&start_); }
+  double lapMs() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    const double ms = frequency.QuadPart > 0
+                          ? 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) /
+                                static_cast<double>(frequency.QuadPart)
+                          : 0.0;
+    start_ = now;
+    return ms;
+  }
+
+ private:
+  LARGE_INTEGER start_;
+};
+
+}  // namespace
 
 RenderWindow::RenderWindow(std::int32_t instanceNumber)
     : instanceNumber_(instanceNumber), hardware_(new HardwareContext()) {}
@@ -22,7 +46,9 @@ bool RenderWindow::create(void* window, std::int32_t colourBits, std::int32_t de
                           std::int32_t stencilBits, std::int32_t samples, std::int32_t glMajor,
                           std::int32_t glMinor) {
   HardwareContext& hw = *hardware_;
+  Stopwatch watch;
   hw.runHardwareDetection();
+  timings_.detectionMs = watch.lapMs();
   hw.pixelFormat.window = window;
   hw.pixelFormat.colourBits = colourBits;
   hw.pixelFormat.depthBits = depthBits;
@@ -35,56 +61,85 @@ bool RenderWindow::create(void* window, std::int32_t colourBits, std::int32_t de
   return ok;
 }
 
-namespace {
-
-void copyGlString(char* out, std::size_t size, GLenum name, const char* fallback) {
-  const char* text = reinterpret_cast<const char*>(glGetString(name));
-  copyTruncated(out, size, text != nullptr ? text : fallback);
-}
-
-}  // namespace
-
 bool RenderWindow::createContext() {
   HardwareContext& hw = *hardware_;
   PixelFormatRequest& req = hw.pixelFormat;
+  OpenGLCaps& gl = hw.gl;
+  attributePath_ = false;
+  contextAttempt_ = ContextAttempt();
+  contextAttemptsTried_ = 0;
+  Stopwatch watch;
+
+  // 1. Multisample probe.
+  runMultisampleProbe(req, gl.msaaModes);
+  timings_.msaaProbeMs = watch.lapMs();
+
   HWND window = static_cast<HWND>(req.window);
-  HDC dc = GetDC(window);
+  HDC dc = window != nullptr ? GetDC(window) : nullptr;
   if (dc == nullptr) return false;
   req.deviceContext = dc;
-
-  PIXELFORMATDESCRIPTOR pfd;
-  ZeroMemory(&pfd, sizeof pfd);
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = static_cast<BYTE>(req.colourBits);
-  pfd.cDepthBits = static_cast<BYTE>(req.depthBits);
-  pfd.cStencilBits = static_cast<BYTE>(req.stencilBits);
-  pfd.iLayerType = PFD_MAIN_PLANE;
-  const int format = ChoosePixelFormat(dc, &pfd);
   HGLRC rc = nullptr;
-  if (format != 0 && SetPixelFormat(dc, format, &pfd)) rc = wglCreateContext(dc);
-  if (rc == nullptr || !wglMakeCurrent(dc, rc)) {
+  auto fail = [&]() {
     if (rc != nullptr) wglDeleteContext(rc);
     if (!req.deviceContextOwnedByWindow) ReleaseDC(window, dc);
     req.deviceContext = nullptr;
+    req.glContext = nullptr;
+    timings_.contextMs = watch.lapMs();
     return false;
-  }
-  req.glContext = rc;
+  };
 
-  OpenGLCaps& gl = hw.gl;
-  copyGlString(gl.glVersionText, sizeof gl.glVersionText, GL_VERSION, "");
-  if (gl.glVersionText[0] >= '0' && gl.glVersionText[0] <= '9') {
-    gl.glMajor = gl.glVersionText[0] - '0';
-    if (gl.glVersionText[1] == '.' && gl.glVersionText[2] >= '0' && gl.glVersionText[2] <= '9') {
-      gl.glMinor = gl.glVersionText[2] - '0';
+  // 2. Pixel format: a multisample mode when asked for and found, else the
+  // format closest to the plain descriptor.
+  PIXELFORMATDESCRIPTOR pfd;
+  fillPixelFormatDescriptor(pfd, req, false);
+  int format = 0;
+  if (req.samples != 0 && !gl.msaaModes.empty()) {
+    format = findMsaaPixelFormat(gl.msaaModes, req.samples);
+    if (format != 0) DescribePixelFormat(dc, format, sizeof pfd, &pfd);
+  } else {
+    format = ChoosePixelFormat(dc, &pfd);
+  }
+  if (format == 0 || !SetPixelFormat(dc, format, &pfd)) return fail();
+
+  // 3. Attribute path.
+  const WglEntryPoints& wgl = wglEntryPoints();
+  const char* wglExtensions =
+      wgl.getExtensionsString != nullptr ? wgl.getExtensionsString(dc) : nullptr;
+  if (wgl.createContextAttribs != nullptr && attributePathApplies(glMajor_, wglExtensions)) {
+    const std::vector<ContextAttempt> attempts = contextAttemptSequence(glMajor_, glMinor_);
+    const std::int32_t found = runContextAttempts(
+        attempts,
+        [&](const ContextAttempt& attempt) {
+          std::int32_t attribs[kContextAttribListSize];
+          contextAttributeList(attempt, attribs);
+          rc = wgl.createContextAttribs(dc, nullptr, attribs);
+          return rc != nullptr;
+        },
+        &contextAttemptsTried_);
+    if (found >= 0) {
+      attributePath_ = true;
+      contextAttempt_ = attempts[static_cast<std::size_t>(found)];
     }
   }
-  copyGlString(gl.glVendor, sizeof gl.glVendor, GL_VENDOR, "n.a.");
-  copyGlString(gl.glRenderer, sizeof gl.glRenderer, GL_RENDERER, "n.a.");
+
+  // 4. Legacy context.
+  if (rc == nullptr) rc = wglCreateContext(dc);
+  // 5. Nothing to make current.
+  if (rc == nullptr || !wglMakeCurrent(dc, rc)) return fail();
+  req.glContext = rc;
+  timings_.contextMs = watch.lapMs();
+
+  // 6. Capabilities.
+  glewInit();
+  req.contextReady = true;
+  buildExtensionList(gl, dc);
+  readGlVersion(gl);
+  readVendorAndRenderer(hw);
+  readLimitsAndFlags(gl);
+  timings_.capsMs = watch.lapMs();
   hw.readPrimaryDriverData();
   hw.readNvcplData();
+  timings_.driverDataMs = watch.lapMs();
   return true;
 }
 
@@ -104,24 +159,16 @@ void RenderWindow::releaseContext() {
   req.contextReady = false;
 }
 
-std::int32_t RenderWindow::getMaxSamples() const {
-  const auto& modes = hardware_->gl.msaaModes;
-  return modes.empty() ? 0 : modes.back().samples;
-}
+std::int32_t RenderWindow::getMaxSamples() const { return maxMsaaSamples(hardware_->gl.msaaModes); }
 
 std::int32_t RenderWindow::findMsaaFormat(std::int32_t samples) const {
-  const auto& modes = hardware_->gl.msaaModes;
-  if (modes.empty()) return 0;
-  if (samples == -1) return modes.back().pixelFormat;
-  for (const MsaaMode& m : modes) {
-    if (m.samples >= samples) return m.pixelFormat;
-  }
-  return 0;
+  return findMsaaPixelFormat(hardware_->gl.msaaModes, samples);
 }
 
 std::int32_t RenderWindow::queryCurrentSamples() const {
+  if (wglGetCurrentContext() == nullptr) return 0;
   GLint samples = 0;
-  glGetIntegerv(0x80A9 /* GL_SAMPLES */, &samples);
+  glGetIntegerv(GL_SAMPLES, &samples);
   return samples;
 }
 

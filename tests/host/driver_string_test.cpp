@@ -49,6 +49,27 @@ TEST(DriverString, RegistryFormAndUnknown) {
   EXPECT_EQ(compose(kVendorOther, nullptr, strings("", "5-5-2010", "gl")), "unknown");
 }
 
+TEST(DriverString, VendorFormsFallBackToTheRegistryForm) {
+  // ATI/AMD without a Catalyst text, NVIDIA without the control panel library.
+  EXPECT_EQ(compose(kVendorAti, nullptr, strings("8.593.100.0", "6-12-2009", "atioglxx")),
+            "8.593.100.0 (6-12-2009) - atioglxx");
+  EXPECT_EQ(compose(kVendorNvidia, nullptr, strings("6.14.11.9062", "12-3-2008", "")),
+            "6.14.11.9062 (12-3-2008)");
+  // The registry's initial text counts as a version; no detected vendor uses the same form.
+  EXPECT_EQ(compose(kVendorNone, nullptr, strings("Unknown version", "", "")),
+            "Unknown version ()");
+  // NVIDIA's form ignores the registry version.
+  EXPECT_EQ(compose(kVendorNvidia, "258.96", strings("", "7-9-2010", "")),
+            "Forceware 258.96 (7-9-2010)");
+}
+
+TEST(DriverString, TruncatesToTheBuffer) {
+  char out[12];
+  composeDriverVersionString(out, sizeof out, kVendorOther, nullptr,
+                             strings("1.2.3.4567", "5-5-2010", "opengl32"));
+  EXPECT_STREQ(out, "1.2.3.4567 ");
+}
+
 TEST(BiosVersion, TextAfterVersionWordOrWhole) {
   char out[256];
   biosVersionFromString(out, sizeof out, "Version 62.80.2E.00.03");

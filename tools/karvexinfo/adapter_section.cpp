@@ -1,4 +1,5 @@
 #include "karvex/Karvex.h"
+#include "karvex/hardware_context.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace karvexinfo {
@@ -19,6 +20,39 @@ void printAdapterSection(Karvexnm::Karvex& k) {
   printInt("display.height", k.getDisplayHeight());
   printInt("display.bits_per_pixel", k.getDisplayBitsPerPixel());
   printInt("display.refresh_hz", k.getDisplayRefreshRate());
+
+  // The device identifier text and the registry driver strings as read.
+  const Karvexnm::HardwareContext* hw = k.hardware();
+  if (hw != nullptr) {
+    printText("adapter.pci_identifier", hw->primaryDevice.deviceIdText);
+    const Karvexnm::DriverStrings& d = hw->driver;
+    printText("driver.version", d.driverVersion);
+    printText("driver.desc", d.driverDesc);
+    printText("driver.date", d.driverDate);
+    printText("driver.opengl_name", d.openGlDriverName);
+    printText("driver.device_description", d.deviceDescriptionReg);
+    printText("driver.adapter_string", d.adapterString);
+    printText("driver.bios_string", d.biosString);
+    printText("driver.catalyst_version", d.catalystVersion);
+    printText("driver.release_version", d.catalystReleaseVersion);
+    printInt("driver.memory_size_bytes", d.memorySizeBytes);
+  }
+  printText("adapter.device_description", k.getDeviceDescription());
+  printText("adapter.adapter_string", k.getAdapterString());
+  printText("adapter.catalyst_version", k.getCatalystVersion());
+  printText("adapter.catalyst_release", k.getCatalystReleaseVersion());
+  printText("adapter.bios_version", k.getBiosVersion());
+  printInt("adapter.video_memory_mb", k.getVideoMemoryMB());
+
+  // The primary adapter's GPU database row.
+  printInt("db.row", hw != nullptr ? hw->findPrimaryGpuRow() : -1);
+  printText("db.name", k.getDbRenderer());
+  printText("db.codename", k.getCodename());
+  printInt("db.unified_shaders", k.getUnifiedShaders());
+  printInt("db.vertex_shaders", k.getVertexShaders());
+  printInt("db.pixel_shaders", k.getPixelShaders());
+  printInt("db.rops", k.getRopCount());
+  printInt("db.tdp_watts", k.getTdpWatts());
 }
 
 }  // namespace karvexinfo

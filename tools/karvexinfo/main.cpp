@@ -1,5 +1,7 @@
 // karvexinfo: prints everything the hardware information library knows, one
 // "label: value" per line, for people and scripts.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,19 +13,32 @@ namespace {
 
 void usage() {
   std::printf(
-      "usage: karvexinfo [--no-cpu-clock] [--gl=MAJOR.MINOR]\n"
-      "  --no-cpu-clock   skip the one-second CPU clock measurement\n"
-      "  --gl=M.N         OpenGL context version to request (default 2.0)\n");
+      "usage: karvexinfo [--no-cpu-clock] [--no-directx] [--gl=MAJOR.MINOR] [--timings]\n"
+      "                  [--bench-refresh=N]\n"
+      "  --no-cpu-clock     skip the one-second CPU clock measurement\n"
+      "  --no-directx       skip the DirectX version detection\n"
+      "  --gl=M.N           OpenGL context version to request (default 2.0)\n"
+      "  --timings          print how long initialisation and the OpenGL probe took\n"
+      "  --bench-refresh=N  time N refreshes of every GPU's live values, print only that\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool measureCpuClock = true;
+  bool detectDirectX = true;
+  bool timings = false;
   int glMajor = 2, glMinor = 0;
+  int benchRounds = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-cpu-clock") == 0) {
       measureCpuClock = false;
+    } else if (std::strcmp(argv[i], "--no-directx") == 0) {
+      detectDirectX = false;
+    } else if (std::strcmp(argv[i], "--timings") == 0) {
+      timings = true;
+    } else if (std::strncmp(argv[i], "--bench-refresh=", 16) == 0 &&
+               std::sscanf(argv[i] + 16, "%d", &benchRounds) == 1 && benchRounds > 0) {
     } else if (std::strncmp(argv[i], "--gl=", 5) == 0 &&
                std::sscanf(argv[i] + 5, "%d.%d", &glMajor, &glMinor) == 2) {
     } else {
@@ -33,18 +48,37 @@ int main(int argc, char** argv) {
   }
 
   Karvexnm::Karvex* k = Karvexnm::Karvex::getInstance();
-  if (!k->initialize(glMajor, glMinor)) {
+  LARGE_INTEGER frequency, before, after;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&before);
+  const bool initialized = k->initialize(glMajor, glMinor);
+  QueryPerformanceCounter(&after);
+  const double initializeMs =
+      1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+      static_cast<double>(frequency.QuadPart);
+  if (!initialized) {
     karvexinfo::printText("karvex.initialize", "failed");
     std::fflush(stdout);
     Karvexnm::Karvex::releaseInstance();
     return 1;
   }
   karvexinfo::printText("karvex.initialize", "ok");
+  if (timings) karvexinfo::printOpenGlTimings(*k, initializeMs);
   k->sortGpusByBusId();
+  if (benchRounds > 0) {
+    karvexinfo::printRefreshBenchmark(*k, benchRounds);
+    std::fflush(stdout);
+    if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
+    return 0;
+  }
   karvexinfo::printSystemSection(*k, measureCpuClock);
   karvexinfo::printAdapterSection(*k);
+  karvexinfo::printDirectXSection(*k, detectDirectX);
   karvexinfo::printOpenGlSection(*k);
   karvexinfo::printGpuListSection(*k);
+  karvexinfo::printNvidiaSection(*k);
+
+  karvexinfo::printAtiSection(*k);
   std::fflush(stdout);
   if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
   return 0;

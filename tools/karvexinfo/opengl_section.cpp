@@ -1,7 +1,68 @@
+#include <cstdio>
+
 #include "karvex/Karvex.h"
+#include "karvex/opengl_caps.h"
+#include "karvex/render_window.h"
+#include "karvex/safe_text.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace karvexinfo {
+
+namespace {
+
+void printIndexed(const char* prefix, int index, const char* value) {
+  char label[64];
+  Karvexnm::formatTruncated(label, sizeof label, "%s.%d", prefix, index);
+  printText(label, value);
+}
+
+void printLimits(Karvexnm::Karvex& k) {
+  printInt("gl.max_texture_units", k.getMaxTextureUnits());
+  printInt("gl.max_texture_size", k.getMaxTextureSize());
+  printInt("gl.max_vertex_texture_units", k.getMaxVertexTextureUnits());
+  printInt("gl.max_pixel_texture_units", k.getMaxPixelTextureUnits());
+  printInt("gl.max_geometry_texture_units", k.getMaxGeometryTextureUnits());
+  printFloat("gl.max_anisotropy", k.getMaxAnisotropy());
+  printInt("gl.max_draw_buffers", k.getMaxDrawBuffers());
+  printInt("gl.max_vertex_uniform_components", k.getMaxVertexUniformComponents());
+  printInt("gl.max_fragment_uniform_components", k.getMaxFragmentUniformComponents());
+  printInt("gl.max_geometry_uniform_components", k.getMaxGeometryUniformComponents());
+  printInt("gl.max_varying_floats", k.getMaxVaryingFloats());
+  printInt("gl.max_vertex_attribs", k.getMaxVertexAttribs());
+  printFloat("gl.max_point_size", k.getMaxPointSize());
+  printInt("gl.max_lights", k.getMaxLights());
+  printInt("gl.max_viewport_width", k.getMaxViewportWidth());
+  printInt("gl.max_array_texture_layers", k.getMaxArrayTextureLayers());
+  printInt("gl.max_texture_buffer_size", k.getMaxTextureBufferSize());
+  printInt("gl.max_vertex_bindable_uniforms", k.getMaxVertexBindableUniforms());
+  printInt("gl.max_fragment_bindable_uniforms", k.getMaxFragmentBindableUniforms());
+  printInt("gl.max_geometry_bindable_uniforms", k.getMaxGeometryBindableUniforms());
+  printInt("gl.max_tess_control_texture_units", k.getMaxTessControlTextureUnits());
+  printInt("gl.max_tess_evaluation_texture_units", k.getMaxTessEvaluationTextureUnits());
+  printInt("gl.max_tess_gen_level", k.getMaxTessGenLevel());
+  printInt("gl.max_tess_control_uniform_components", k.getMaxTessControlUniformComponents());
+  printInt("gl.max_tess_evaluation_uniform_components",
+           k.getMaxTessEvaluationUniformComponents());
+  printInt("gl.amd_simd_count", k.getAmdSimdCount());
+}
+
+void printContext(Karvexnm::Karvex& k) {
+  const Karvexnm::RenderWindow* rw = k.currentRenderWindow();
+  if (rw == nullptr) return;
+  char text[64];
+  Karvexnm::formatTruncated(text, sizeof text, "%d.%d", static_cast<int>(rw->requestedMajor()),
+                static_cast<int>(rw->requestedMinor()));
+  printText("gl.requested_version", text);
+  printBool("gl.attribute_path", rw->createdThroughAttributes());
+  printInt("gl.context_attempts", rw->contextAttemptsTried());
+  if (rw->createdThroughAttributes()) {
+    Karvexnm::describeContextAttempt(rw->contextAttempt(), text, sizeof text);
+    printText("gl.context_attempt", text);
+  }
+  printInt("gl.current_samples", rw->queryCurrentSamples());
+}
+
+}  // namespace
 
 void printOpenGlSection(Karvexnm::Karvex& k) {
   printText("gl.vendor", k.getGlVendor());
@@ -9,6 +70,53 @@ void printOpenGlSection(Karvexnm::Karvex& k) {
   printText("gl.version", k.getGlVersionText());
   printInt("gl.major", k.getGlMajor());
   printInt("gl.minor", k.getGlMinor());
+  printText("gl.glsl_version", k.getGlslVersionText());
+  printContext(k);
+  printLimits(k);
+
+  for (int i = 0; i < Karvexnm::kFeatureFlagCount; ++i) {
+    printIndexed("gl.flag", i, k.hasFeature(i) ? "yes" : "no");
+  }
+
+  printInt("gl.max_msaa_samples", k.getMaxMsaaSamples());
+  printInt("gl.msaa_mode_count", k.getMsaaModeCount());
+  for (int i = 0; i < k.getMsaaModeCount(); ++i) {
+    char samples[16];
+    Karvexnm::formatTruncated(samples, sizeof samples, "%d", static_cast<int>(k.getMsaaModeSamples(i)));
+    printIndexed("gl.msaa_mode", i, samples);
+  }
+
+  const bool nvx = k.hasNvxGpuMemoryInfo();
+  printBool("gl.nvx_memory_info", nvx);
+  if (nvx) {
+    printInt("gl.nvx.dedicated_kb", k.getNvxDedicatedVideoMemoryKB());
+    printInt("gl.nvx.total_available_kb", k.getNvxTotalAvailableMemoryKB());
+    printInt("gl.nvx.current_available_kb", k.getNvxCurrentAvailableVideoMemoryKB());
+    printInt("gl.nvx.eviction_count", k.getNvxEvictionCount());
+    printInt("gl.nvx.evicted_kb", k.getNvxEvictedMemoryKB());
+  }
+
+  printInt("gl.extension_count", k.getExtensionCount());
+  printInt("gl.gl_extension_count", k.getGlExtensionCount());
+  printInt("gl.wgl_extension_count", k.getWglExtensionCount());
+  for (int i = 0; i < k.getExtensionCount(); ++i) printIndexed("gl.extension", i, k.getExtensionName(i));
+}
+
+void printOpenGlTimings(Karvexnm::Karvex& k, double initializeMs) {
+  printFloat("timing.initialize_ms", initializeMs);
+  const Karvexnm::RenderWindow* rw = k.currentRenderWindow();
+  if (rw == nullptr) return;
+  const Karvexnm::ProbeTimings& t = rw->timings();
+  printFloat("timing.detection_ms", t.detectionMs);
+  printFloat("timing.msaa_probe_ms", t.msaaProbeMs);
+  printFloat("timing.context_ms", t.contextMs);
+  printFloat("timing.caps_ms", t.capsMs);
+  printFloat("timing.driver_data_ms", t.driverDataMs);
+  printFloat("timing.probe_ms", t.msaaProbeMs + t.contextMs + t.capsMs);
+  // The rest of initialize: mostly the hidden window (a process's first
+  // window connects Wine to the display), the PhysX values and the summary.
+  printFloat("timing.rest_ms", initializeMs - t.detectionMs - t.msaaProbeMs - t.contextMs -
+                                   t.capsMs - t.driverDataMs);
 }
 
 }  // namespace karvexinfo

@@ -1,0 +1,65 @@
+// karvexinfo's adapter, driver, database, DirectX and PhysX lines on the Wine
+// display driver.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "tests/support/win_process.h"
+
+namespace {
+
+std::string text(const std::map<std::string, std::string>& m, const char* label) {
+  auto it = m.find(label);
+  return it == m.end() ? std::string("<missing>") : it->second;
+}
+
+// "9.0", "9.0c", "11.1": digits, a dot, digits and an optional lower-case letter.
+bool looksLikeDirectXVersion(const std::string& s) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    return i > start;
+  };
+  if (!digits() || i >= s.size() || s[i++] != '.' || !digits()) return false;
+  if (i < s.size() && s[i] >= 'a' && s[i] <= 'z') ++i;
+  return i == s.size();
+}
+
+TEST(KarvexInfoAdapter, WineAdapterDriverDataAndRuntimes) {
+  const auto r = testsupport::runProcess("\"" + testsupport::programFolder() +
+                                         "karvexinfo.exe\" --no-cpu-clock");
+  ASSERT_TRUE(r.started);
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_EQ(r.exitCode, 0u) << r.output;
+  const auto m = testsupport::parseLabelLines(r.output);
+  EXPECT_EQ(text(m, "adapter.present"), "yes");
+  EXPECT_EQ(text(m, "adapter.pci_identifier").rfind("PCI\\VEN_0000&DEV_0000&SUBSYS_00000000", 0),
+            0u);
+  EXPECT_EQ(text(m, "adapter.vendor_id"), "0x0000");
+  EXPECT_EQ(text(m, "adapter.device_id"), "0x0000");
+  // Wine's driver key: DriverDesc, and UTF-16 binary HardwareInformation texts.
+  EXPECT_EQ(text(m, "driver.desc"), "Wine Adapter");
+  EXPECT_EQ(text(m, "driver.adapter_string"), "Wine Adapter");
+  EXPECT_EQ(text(m, "adapter.adapter_string"), "Wine Adapter");
+  EXPECT_EQ(text(m, "driver.bios_string"), "Wine Adapter");
+  EXPECT_EQ(text(m, "adapter.bios_version"), "Wine Adapter");
+  EXPECT_FALSE(text(m, "driver.date").empty());
+  // The summary's driver text is composed from the registry strings.
+  EXPECT_EQ(text(m, "adapter.driver_version"),
+            text(m, "driver.version") + " (" + text(m, "driver.date") + ")");
+  // Vendor 0000 has no database table.
+  EXPECT_EQ(text(m, "db.row"), "-1");
+  EXPECT_EQ(text(m, "db.name"), "Unknown");
+  EXPECT_EQ(text(m, "db.codename"), "n.a.");
+  EXPECT_EQ(text(m, "db.rops"), "0");
+  EXPECT_EQ(text(m, "adapter.renderer_name"), "Wine Adapter");
+  EXPECT_TRUE(looksLikeDirectXVersion(text(m, "directx.version"))) << text(m, "directx.version");
+  EXPECT_EQ(text(m, "physx.version"), "0x0000");
+  EXPECT_EQ(text(m, "physx.on_gpu"), "no");
+}
+
+}  // namespace

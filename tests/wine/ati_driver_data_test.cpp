@@ -1,0 +1,76 @@
+// Per-GPU registry driver strings of ATI/AMD records: the Wine adapter's
+// driver key is seeded as an ATI driver's key (ctest resource lock
+// "display_driver_registry", shared with the other tests that write it).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "karvex/Karvex.h"
+#include "karvex/display_adapter_win32.h"
+#include "tests/support/win_process.h"
+#include "tests/wine/registry_sandbox.h"
+
+using Karvexnm::Karvex;
+using testregistry::RegistrySandbox;
+
+namespace {
+
+std::string wineAdapterKey() {
+  char path[512] = {};
+  bool sawPrimary = false;
+  if (!Karvexnm::primaryAdapterKeyPath(path, sizeof path, sawPrimary)) return std::string();
+  return path;
+}
+
+class AtiDriverData : public ::testing::Test {
+ protected:
+  Karvex* start(const char* scenario) {
+    const std::string path = testsupport::programFolder() + "scenarios\\" + scenario;
+    SetEnvironmentVariableA("ORVANTA_SCENARIO", path.c_str());
+    Karvex* k = Karvex::getInstance();
+    EXPECT_TRUE(k->initialize(2, 0));
+    return k;
+  }
+  void TearDown() override {
+    Karvex* k = Karvex::getInstance();
+    if (!k->shutdown()) Karvex::releaseInstance();
+    SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
+  }
+};
+
+TEST_F(AtiDriverData, EveryRecordOfTheDeviceGetsTheDriverKeysStrings) {
+  const std::string key = wineAdapterKey();
+  ASSERT_FALSE(key.empty());
+  RegistrySandbox reg;
+  ASSERT_TRUE(reg.setString(key, "MatchingDeviceId", "pci\\ven_1002&dev_6898&subsys_e140174b"));
+  ASSERT_TRUE(reg.setString(key, "DriverVersion", "8.723.0.0"));
+  ASSERT_TRUE(reg.setString(key, "DriverDate", "5-4-2010"));
+  ASSERT_TRUE(reg.setString(key, "Catalyst_Version", "10.5"));
+  ASSERT_TRUE(reg.setString(key, "ReleaseVersion", "8.723-100504a-099999C-ATI"));
+  ASSERT_TRUE(reg.setUtf16Binary(key, "HardwareInformation.BiosString", "113-C00801-100"));
+  ASSERT_TRUE(reg.setDword(key, "HardwareInformation.MemorySize", 1024u << 20));
+
+  Karvex* k = start("ati-crossfire.ini");
+  ASSERT_EQ(k->getGpuRecordCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_STREQ(k->getGpuDriverVersion(i), "8.723.0.0");
+    EXPECT_STREQ(k->getGpuDriverDate(i), "5-4-2010");
+    EXPECT_STREQ(k->getGpuCatalystVersion(i), "10.5");
+    EXPECT_STREQ(k->getGpuReleaseVersion(i), "8.723-100504a-099999C-ATI");
+    EXPECT_STREQ(k->getGpuBiosString(i), "113-C00801-100");
+    EXPECT_EQ(k->getGpuMemorySizeMB(i), 1024);
+  }
+  k->shutdown();
+
+  // A device the key does not fit keeps empty strings and no memory size.
+  start("ati-unknown-device.ini");
+  ASSERT_EQ(k->getGpuRecordCount(), 1);
+  EXPECT_STREQ(k->getGpuDriverVersion(0), "");
+  EXPECT_STREQ(k->getGpuCatalystVersion(0), "");
+  EXPECT_EQ(k->getGpuMemorySizeMB(0), 0);
+}
+
+}  // namespace
