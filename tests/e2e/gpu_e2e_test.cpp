@@ -25,8 +25,18 @@ constexpr UINT kMemoryInfo = 32777;
 // One running gpu.exe; ended (politely, then by force) when the test ends.
 class Monitor {
  public:
-  explicit Monitor(const std::string& arguments) {
-    std::string commandLine = "\"" + programFolder() + "gpu.exe\"";
+  // The program in bin/, or with a scenario name the copy that sits next to
+  // the vendor-library doubles, which then simulate the scenario's GPUs.
+  explicit Monitor(const std::string& arguments, const std::string& scenario = "") {
+    std::string exe = programFolder() + "gpu.exe";
+    if (!scenario.empty()) {
+      exe = programFolder() + "..\\tests-gpu\\gpu.exe";
+      SetEnvironmentVariableA("ORVANTA_SCENARIO",
+                              (std::string("Z:") + GPU_SCENARIO_DIR + "/" + scenario).c_str());
+    } else {
+      SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
+    }
+    std::string commandLine = "\"" + exe + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -461,6 +471,113 @@ TEST(GpuMonitor, CloseBoxEndsTheProcessWithCodeZero) {
   DWORD code = 1;
   GetExitCodeProcess(m.process(), &code);
   EXPECT_EQ(code, 0u);
+}
+
+// ---- With simulated GPUs ------------------------------------------------------
+
+// Screen colours as 0x00RRGGBB.
+constexpr std::uint32_t kScreenBar = 0x7878BE;
+constexpr std::uint32_t kScreenShadow = 0x282828;
+constexpr std::uint32_t kScreenHot = 0xFFB41E;
+constexpr std::uint32_t kScreenStateClock = 0xD26E1C;
+constexpr std::uint32_t kScreenWhite = 0xFFFFFF;
+
+struct Shot {
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  int count(std::uint32_t rgb, int left, int top, int right, int bottom) const {
+    return countColour(pixels, w, rgb, left, top, right, bottom);
+  }
+};
+
+Shot shoot(HWND main, const std::string& name) {
+  Shot s;
+  SetForegroundWindow(main);
+  Sleep(1500);  // a paint of the elapsed-time timer after the last change
+  s.pixels = captureClient(main, name, &s.w, &s.h);
+  return s;
+}
+
+SIZE waitForReady(Monitor& m) {
+  (void)m;
+  Sleep(2500);  // the refresh thread's static pass and first live pass
+  return windowSize(m.mainWindow());
+}
+
+TEST(GpuMonitor, SimulatedNvidiaGpuInBothModes) {
+  Monitor m("", "gpu-nvidia-one.ini");
+  ASSERT_TRUE(m.started());
+  HWND main = m.waitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  SIZE s = waitForReady(m);
+  EXPECT_EQ(s.cx, 350);
+  EXPECT_EQ(s.cy, 250);
+  Shot simple = shoot(main, "nvidia_simplified");
+  // Header bar at (10, 28)-(310, 48), its shadow below and right of it.
+  EXPECT_GT(simple.count(kScreenBar, 250, 28, 310, 48), 1000);
+  EXPECT_GT(simple.count(kScreenShadow, 310, 32, 314, 52), 40);
+  EXPECT_GT(simple.count(kScreenWhite, 10, 30, 250, 45), 30) << "header text";
+  EXPECT_GT(simple.count(kScreenHot, 10, 55, 340, 250), 100) << "temperatures and current clocks";
+
+  s = toggleAndWait(main, s);
+  EXPECT_EQ(s.cx, 350);
+  EXPECT_EQ(s.cy, 720);
+  Shot detailed = shoot(main, "nvidia_detailed");
+  EXPECT_GT(detailed.count(kScreenBar, 250, 43, 310, 63), 1000) << "detailed column starts at 45";
+  EXPECT_GT(detailed.count(kScreenStateClock, 10, 60, 340, detailed.h), 100)
+      << "clocks of the performance-state list";
+}
+
+TEST(GpuMonitor, SimulatedAtiGpuInBothModes) {
+  Monitor m("/detailed_view", "gpu-ati-one.ini");
+  ASSERT_TRUE(m.started());
+  HWND main = m.waitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  SIZE s = waitForReady(m);
+  EXPECT_EQ(s.cx, 350);
+  EXPECT_EQ(s.cy, 700);
+  Shot detailed = shoot(main, "ati_detailed");
+  EXPECT_GT(detailed.count(kScreenBar, 250, 43, 310, 63), 1000);
+  EXPECT_GT(detailed.count(kScreenStateClock, 10, 60, 340, detailed.h), 100);
+  s = toggleAndWait(main, s);
+  EXPECT_EQ(s.cx, 370);
+  EXPECT_EQ(s.cy, 250);
+  Shot simple = shoot(main, "ati_simplified");
+  EXPECT_GT(simple.count(kScreenBar, 250, 28, 310, 48), 1000);
+  EXPECT_GT(simple.count(kScreenHot, 10, 55, 340, simple.h), 100) << "maximum state clocks";
+  EXPECT_EQ(simple.count(kScreenStateClock, 0, 0, simple.w, simple.h), 0)
+      << "no state list in simplified mode";
+}
+
+TEST(GpuMonitor, SimulatedTwoGpusSideBySideAndStacked) {
+  Monitor m("/detailed_view", "gpu-two.ini");
+  ASSERT_TRUE(m.started());
+  HWND main = m.waitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  SIZE s = waitForReady(m);
+  EXPECT_EQ(s.cx, 700);
+  EXPECT_EQ(s.cy, 700);
+  Shot detailed = shoot(main, "two_detailed");
+  EXPECT_GT(detailed.count(kScreenBar, 250, 43, 310, 63), 1000) << "first column";
+  EXPECT_GT(detailed.count(kScreenBar, 600, 43, 660, 63), 1000) << "second column at x = 360";
+  s = toggleAndWait(main, s);
+  EXPECT_EQ(s.cx, 370);
+  EXPECT_EQ(s.cy, 500);
+  Shot simple = shoot(main, "two_simplified");
+  // Two header bars in the one column.
+  int bars = 0;
+  for (int y = 0; y < simple.h; ++y) {
+    const bool bar = simple.pixels[y * simple.w + 300] == kScreenBar;
+    const bool above = y > 0 && simple.pixels[(y - 1) * simple.w + 300] == kScreenBar;
+    bars += bar && !above ? 1 : 0;
+  }
+  EXPECT_EQ(bars, 2);
+
+  const DWORD start = GetTickCount();
+  PostMessageA(main, WM_COMMAND, kExit, 0);
+  ASSERT_EQ(WaitForSingleObject(m.process(), 2500), static_cast<DWORD>(WAIT_OBJECT_0))
+      << "still running 2.5 s after Exit with two GPUs";
+  RecordProperty("exit_ms", static_cast<int>(GetTickCount() - start));
 }
 
 }  // namespace

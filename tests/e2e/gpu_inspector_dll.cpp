@@ -63,6 +63,11 @@ std::string report() {
     out += "scroll.pos: " + std::to_string(si.nPos) + "\n";
     out += "scroll.page: " + std::to_string(si.nPage) + "\n";
   }
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  out += "handles: " + std::to_string(handles) + "\n";
+  out += "gdi_objects: " + std::to_string(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) + "\n";
+  out += "user_objects: " + std::to_string(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)) + "\n";
   RECT rc = {};
   GetClientRect(s.found, &rc);
   out += "client: " + std::to_string(rc.right) + "x" + std::to_string(rc.bottom) + "\n";
