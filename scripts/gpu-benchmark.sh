@@ -5,8 +5,10 @@
 #   scripts/gpu-benchmark.sh [--cpu-seconds N] [--soak-seconds N] [--interval N]
 #                            [--scenario FILE] [--detailed]
 #
-# --scenario sets ORVANTA_SCENARIO for the vendor-library test doubles, which
-# simulate GPUs; without it the monitor sees this machine (no supported GPU).
+# --scenario runs the copy of the monitor that sits next to the vendor-library
+# test doubles (build/win64/tests-gpu) with ORVANTA_SCENARIO set to FILE, for
+# example tests/e2e/gpu-scenarios/gpu-two.ini (two simulated GPUs); without it
+# the monitor in bin/ sees this machine (no supported GPU).
 # Uses the Wine session of the win64 build (build/win64/wine-session), starting
 # it when needed. Not part of the test run.
 set -euo pipefail
@@ -35,7 +37,11 @@ session=build/win64/wine-session
 [[ -f $session/env ]] || scripts/wine-session.sh start "$session" >/dev/null
 # shellcheck disable=SC1091
 source "$session/env"
-if [[ -n $scenario ]]; then export ORVANTA_SCENARIO=$scenario; fi
+exe=$bin/gpu.exe
+if [[ -n $scenario ]]; then
+  export ORVANTA_SCENARIO="Z:$scenario"
+  exe=build/win64/tests-gpu/gpu.exe
+fi
 
 ticks=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks (fields after the command name).
@@ -54,7 +60,7 @@ wineserver_pid() {
   return 1
 }
 
-"$ORVANTA_WINE" "$bin/gpu.exe" "${args[@]}" </dev/null >/dev/null 2>&1 &
+"$ORVANTA_WINE" "$exe" "${args[@]}" </dev/null >/dev/null 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 sleep 10  # start-up and the first passes are not measured
@@ -75,7 +81,9 @@ fi
 
 if [[ $soak_seconds -gt 0 ]]; then
   echo "== soak over ${soak_seconds} s, every ${interval} s"
-  "$ORVANTA_WINE" "$bin/gpu_bench_sampler.exe" "$soak_seconds" "$interval" | tr -d '\r' &
+  inspector=""
+  [[ -f $bin/gpu_inspector.dll ]] && inspector=$bin/gpu_inspector.dll
+  "$ORVANTA_WINE" "$bin/gpu_bench_sampler.exe" "$soak_seconds" "$interval" $inspector | tr -d '\r' &
   sampler=$!
   for ((t = 0; t <= soak_seconds; t += interval)); do
     echo "t: $t linux_rss_kb: $(status_field "$pid" VmRSS) threads: $(status_field "$pid" Threads) fds: $(ls "/proc/$pid/fd" | wc -l) cpu_ticks: $(cpu_ticks "$pid")"
