@@ -473,6 +473,23 @@ TEST(GpuMonitor, CloseBoxEndsTheProcessWithCodeZero) {
   EXPECT_EQ(code, 0u);
 }
 
+// Run by gpu_without_glx.sh on a display without GLX: no OpenGL context, so
+// the library cannot initialise.
+TEST(GpuMonitor, KarvexErrorWhenTheLibraryCannotInitialise) {
+  if (std::getenv("BRONTIDE_E2E_NO_GLX") == nullptr) GTEST_SKIP() << "needs a display without GLX";
+  Monitor m("");
+  ASSERT_TRUE(m.started());
+  HWND box = m.waitForWindow("#32770", "Brontide");
+  ASSERT_NE(box, nullptr) << "no message box captioned Brontide";
+  EXPECT_EQ(messageBoxText(box), "Karvex Error!");
+  EXPECT_EQ(m.waitForWindow("GPUV", "Brontide v0.3.1", 200), nullptr) << "no main window";
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_EQ(WaitForSingleObject(m.process(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD code = 1;
+  GetExitCodeProcess(m.process(), &code);
+  EXPECT_EQ(code, 0u);
+}
+
 // ---- With simulated GPUs ------------------------------------------------------
 
 // Screen colours as 0x00RRGGBB.
