@@ -270,7 +270,7 @@ TEST(GpuMonitor, NoGpuReportIsPaintedEverySecond) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  SetForegroundWindow(main);
+  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   Sleep(2500);  // two ticks of the elapsed-time timer
   int w = 0, h = 0;
   const std::vector<std::uint32_t> pixels = captureClient(main, "fallback", &w, &h);
@@ -429,8 +429,14 @@ TEST(GpuMonitor, AboutBoxTextsAndAccelerator) {
   for (int i = 0; i < 200 && IsWindow(about); ++i) Sleep(50);
   ASSERT_FALSE(IsWindow(about));
 
-  // Alt+"/" opens it as well: typed on the keyboard of the monitor's window.
-  SetForegroundWindow(main);
+  // Alt+"/" opens it as well: typed on the keyboard of the monitor's window
+  // (made the foreground window first; other tests' windows share the desktop).
+  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  for (int i = 0; i < 20 && GetForegroundWindow() != main; ++i) {
+    SetForegroundWindow(main);
+    Sleep(50);
+  }
+  EXPECT_EQ(GetForegroundWindow(), main);
   INPUT keys[4] = {};
   const WORD vks[4] = {VK_MENU, VK_OEM_2, VK_OEM_2, VK_MENU};
   for (int i = 0; i < 4; ++i) {
@@ -509,6 +515,8 @@ struct Shot {
 
 Shot shoot(HWND main, const std::string& name) {
   Shot s;
+  // Other tests' windows share the screen: keep this one above them.
+  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(main);
   Sleep(1500);  // a paint of the elapsed-time timer after the last change
   s.pixels = captureClient(main, name, &s.w, &s.h);
