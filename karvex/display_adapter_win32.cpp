@@ -229,8 +229,8 @@ void HardwareContext::findPrimaryDisplayDevice() {
 bool HardwareContext::readPrimaryDriverData() {
   copyTruncated(driver.driverVersion, "Unknown version");
   driver.memorySizeBytes = 0;
-  // Without a primary display device there is nothing to match the keys with.
-  if (!primaryDevice.found) return false;
+  // Without a primary display device the IDs stay -1 and no class key fits;
+  // before Vista the device map may still name the adapter's key.
   DWORD major = 0;
   if (!isNtPlatform(major)) return false;
   if (major <= 5) return readDriverDataBeforeVista(primaryDevice, driver);

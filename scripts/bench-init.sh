@@ -23,12 +23,12 @@ time_ms() {
 
 # Warm-up: first starts fill caches.
 time_ms "$build/bin/empty_program.exe" >/dev/null
-time_ms "$build/bin/karvexinfo.exe" --no-cpu-clock >/dev/null
+time_ms "$build/bin/karvexinfo.exe" --no-cpu-clock --no-directx >/dev/null
 empty=()
 info=()
 for _ in $(seq 1 "$runs"); do
   empty+=("$(time_ms "$build/bin/empty_program.exe")")
-  info+=("$(time_ms "$build/bin/karvexinfo.exe" --no-cpu-clock)")
+  info+=("$(time_ms "$build/bin/karvexinfo.exe" --no-cpu-clock --no-directx)")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 me=$(median "${empty[@]}")

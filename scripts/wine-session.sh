@@ -16,26 +16,23 @@ display_works() {
   [[ -n "${1:-}" ]] && DISPLAY=$1 xdpyinfo >/dev/null 2>&1
 }
 
-# First free display number from 90 up.
-free_display() {
-  local n=90
-  while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-  echo $n
-}
-
+# Xvfb picks a free display itself (-displayfd), so sessions started at the
+# same moment never race for one.
 start_xvfb() {
-  local n
-  n=$(free_display)
-  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp "$@" </dev/null >"$dir/xvfb.log" 2>&1 &
+  local n=""
+  rm -f "$dir/xvfb.display"
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" \
+    3>"$dir/xvfb.display" </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/xvfb.pid"
   for _ in $(seq 1 100); do
-    if display_works ":$n"; then
+    n=$(tr -dc '0-9' <"$dir/xvfb.display" 2>/dev/null || true)
+    if [[ -n $n ]] && display_works ":$n"; then
       echo ":$n"
       return 0
     fi
     sleep 0.1
   done
-  echo "wine-session: Xvfb :$n did not start" >&2
+  echo "wine-session: Xvfb did not start (see $dir/xvfb.log)" >&2
   return 1
 }
 
@@ -64,7 +61,9 @@ case "$cmd" in
       WINEARCH=win64 "$wine_cmd" wineboot -i >"$dir/wineboot.log" 2>&1
       wineserver -w
     fi
-    setsid wineserver -p </dev/null >/dev/null 2>&1
+    # A server left from a previous run of this prefix may still be running
+    # (or shutting down): reuse it rather than fail.
+    setsid wineserver -p </dev/null >/dev/null 2>&1 || true
     # Start Wine's own services now, detached from any test's output: a
     # service started by a test would hold the test runner's pipe open.
     setsid "$wine_cmd" wineboot </dev/null >>"$dir/wineboot.log" 2>&1
@@ -83,6 +82,7 @@ ENV
       # shellcheck disable=SC1090
       source "$envfile"
       wineserver -k 2>/dev/null || true
+      wineserver -w 2>/dev/null || true
     fi
     if [[ -f $dir/xvfb.pid ]]; then
       kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true

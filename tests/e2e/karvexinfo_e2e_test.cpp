@@ -87,7 +87,7 @@ TEST_P(KarvexInfoOnWindowsVersion, NamesTheSystem) {
   const std::string copy = programFolder() + exe;
   ASSERT_TRUE(CopyFileA((programFolder() + "karvexinfo.exe").c_str(), copy.c_str(), FALSE));
   ASSERT_TRUE(testsupport::setWineAppVersion(exe, c.wineVersion));
-  const auto r = runProcess("\"" + copy + "\" --no-cpu-clock");
+  const auto r = runProcess("\"" + copy + "\" --no-cpu-clock --no-directx");
   testsupport::setWineAppVersion(exe, nullptr);
   DeleteFileA(copy.c_str());
   ASSERT_EQ(r.exitCode, 0u) << r.output;

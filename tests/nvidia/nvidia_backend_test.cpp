@@ -326,6 +326,11 @@ TEST_F(NvidiaScenario, MalformedAnswersAreCutToTheRecords) {
   EXPECT_NEAR(used, 0.660f, 0.01f);  // no 32-bit overflow of available x 100
   EXPECT_EQ(k->getNvClockLevelCount(0), 0);  // negative level count
 
+  EXPECT_EQ(hw_->nvapi.perGpu[1].frameBufferKB, 5368709120ull);
+  if (hw_->gpus.at(1)->driverVersion[0] == '\0') {
+    EXPECT_EQ(k->getGpuMemorySizeMB(1), 5242880);
+  }
+
   // Negative state, clock and cooler counts: the record keeps what it had.
   EXPECT_EQ(k->getGpuPerfLevelCount(1), 0u);
   EXPECT_FALSE(k->readGpuPerfLevel(1, 0, nullptr, nullptr, nullptr, nullptr, nullptr));

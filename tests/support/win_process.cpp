@@ -140,6 +140,28 @@ std::string readWholeFile(const std::string& path) {
   return text;
 }
 
+void* findOwnWindowOfClass(const char* className) {
+  struct Search {
+    DWORD pid;
+    const char* cls;
+    HWND found;
+  } search{GetCurrentProcessId(), className, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        char cls[128];
+        if (pid == s->pid && GetClassNameA(w, cls, sizeof cls) > 0 && lstrcmpA(cls, s->cls) == 0) {
+          s->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 bool setWineAppVersion(const std::string& exeName, const char* version) {
   const std::string path = "Software\\Wine\\AppDefaults\\" + exeName;
   HKEY key;

@@ -29,6 +29,10 @@ std::map<std::string, std::string> parseLabelLines(const std::string& text);
 // Reads a whole file (also /proc files through Wine's Z: drive); empty on failure.
 std::string readWholeFile(const std::string& path);
 
+// A top-level window of this process with the given class; null when none.
+// (Other test processes may have windows of the same class.)
+void* findOwnWindowOfClass(const char* className);
+
 // Sets (or with value null deletes) HKCU\Software\Wine\AppDefaults\<exe>\Version.
 bool setWineAppVersion(const std::string& exeName, const char* version);
 

@@ -25,26 +25,23 @@ std::string text(const DirectXVersion& v) {
   return out;
 }
 
-TEST(DirectXOnWine, DxDiagProviderGivesTheVersion) {
-  DirectXVersion v;
-  ASSERT_TRUE(queryDirectXVersionDxDiag(v));
-  EXPECT_GE(v.major, 9);
-  std::printf("dxdiag: %s (0x%X)\n", text(v).c_str(), encodeDirectXVersion(v));
-}
-
 TEST(DirectXOnWine, FileScanFindsD3d9) {
   DirectXVersion v;
   ASSERT_TRUE(queryDirectXVersionFromFiles(v));
   EXPECT_EQ(text(v), "9.0");  // Wine ships d3d9.dll
 }
 
-TEST(DirectXOnWine, FacadeTextIsTheDxDiagVersion) {
+// Wine's DxDiag provider reports 9.0c; the facade's text is its version.
+// (Each provider query takes seconds here: two of them only.)
+TEST(DirectXOnWine, DxDiagProviderAndFacadeText) {
   DirectXVersion v;
   ASSERT_TRUE(queryDirectXVersionDxDiag(v));
+  EXPECT_GE(v.major, 9);
   const char* first = Karvex::getInstance()->getDirectXVersion();
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(std::string(first).empty());
   EXPECT_EQ(std::string(first), text(v));
+  std::printf("dxdiag: %s (0x%X)\n", text(v).c_str(), encodeDirectXVersion(v));
   Karvex::releaseInstance();
 }
 

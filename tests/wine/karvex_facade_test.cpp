@@ -8,33 +8,14 @@
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
 #include "karvex/render_window.h"
+#include "tests/support/win_process.h"
 
 using Karvexnm::Karvex;
 
 namespace {
 
 // The "mvDummyRW" window of this process (other test processes may have their own).
-HWND ownHiddenWindow() {
-  struct Search {
-    DWORD pid;
-    HWND found;
-  } search{GetCurrentProcessId(), nullptr};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        char cls[64];
-        if (pid == s->pid && GetClassNameA(w, cls, sizeof cls) > 0 &&
-            lstrcmpA(cls, "mvDummyRW") == 0) {
-          s->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+HWND ownHiddenWindow() { return static_cast<HWND>(testsupport::findOwnWindowOfClass("mvDummyRW")); }
 
 class FacadeLifecycle : public ::testing::Test {
  protected:

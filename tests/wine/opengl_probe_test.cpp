@@ -11,6 +11,7 @@
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
 #include "karvex/render_window.h"
+#include "tests/support/win_process.h"
 
 using Karvexnm::Karvex;
 
@@ -27,25 +28,7 @@ constexpr GLenum kPointSizeMin = 0x8126;
 constexpr GLenum kPointSizeMax = 0x8127;
 
 bool ownWindowOfClass(const char* className) {
-  struct Search {
-    DWORD pid;
-    const char* cls;
-    bool found;
-  } search{GetCurrentProcessId(), className, false};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        char cls[64];
-        if (pid == s->pid && GetClassNameA(w, cls, sizeof cls) > 0 && lstrcmpA(cls, s->cls) == 0) {
-          s->found = true;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return testsupport::findOwnWindowOfClass(className) != nullptr;
 }
 
 class OpenGlProbe : public ::testing::Test {
