@@ -24,7 +24,7 @@ export ORVANTA_WINE_SESSION=$session
 # shellcheck disable=SC1091
 source "$session/env"
 echo "run: display $DISPLAY"
-program=${1:-karvexinfo.exe}
+program=${1:-orvanta.exe}
 shift || true
 cd "$build/bin"
 "$ORVANTA_WINE" "$program" "$@"

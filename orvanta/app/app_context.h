@@ -1,0 +1,111 @@
+// AppContext: the capabilities viewer's one application object. Zero-filled
+// and given its defaults by InitDefaults, then set up by the start-up
+// sequence; never copied.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "orvanta/app/app_handles.h"
+#include "orvanta/app/version.h"
+
+struct DemoDescriptor;
+struct CudaDeviceRecord;
+struct OpenClPlatformRecord;
+struct WebLinkSection;
+
+constexpr std::size_t kReportBufferSize = 100000;
+
+struct AppContext {
+  // ---- Application and windows ----
+  ModuleHandle instance;
+  WindowHandle mainWindow;
+  WindowHandle tabControl;
+  WindowHandle gpuPage, openglPage, cudaPage, openclPage, toolsPage, aboutPage;
+  std::int32_t gpuPageFilled, openglPageFilled, cudaPageFilled, openclPageFilled, toolsPageFilled,
+      aboutPageFilled;
+  WindowHandle splashWindow;
+  WindowHandle extensionListWindow;
+  std::uint32_t refreshTimerId;          // 1
+  std::uint8_t showProductInTitle;       // 1; 0 while minimised
+  volatile std::int32_t demoFrameDelayMs;  // 0, or 50 while minimised
+  BrushHandle whiteBrush, blackBrush, groupBoxBrush;
+  std::int32_t staticBackBrush;          // 16: button face colour index + 1
+  EngineLock engineLock;
+  char programFolder[1028];
+
+  // Caption colours of the group boxes (chosen by the main GPU's vendor).
+  std::uint32_t captionTextColour;       // COLORREF
+  std::uint32_t captionBackColour;       // COLORREF
+
+  // ---- Compute-API results ----
+  CudaDeviceRecord* cudaDevices;
+  std::int32_t cudaDeviceCount;
+  std::uint8_t openclInfoEnabled;        // 1
+  ModuleHandle openclRuntime;
+  OpenClPlatformRecord* openclPlatforms;
+  std::int32_t openclPlatformCount;
+  std::int32_t openclDetailPlatform, openclDetailDevice;
+
+  // ---- Hardware summary ----
+  std::int32_t cpuSpeedMhz;
+  std::int32_t isVistaOrLater;
+  std::int32_t physxVersion;
+  std::int32_t temperatureAvailable;
+  float maxGpuClockMhz, maxMemoryClockMhz, maxShaderClockMhz, maxGpuVoltage;
+  char rendererName[256];
+  char driverText[256];
+
+  // ---- Report and online state ----
+  char* reportText;
+  std::size_t reportTextLength;
+  char* reportXml;
+  std::size_t reportXmlLength;
+  std::int32_t serverVersionMajor, serverVersionMinor, serverVersionPatch;
+  std::int32_t updateCheckResult;
+  const WebLinkSection* driverLinks;
+  const WebLinkSection* reviewLinks;
+  std::int32_t selectedExtensionIndex;
+  char selectedExtensionName[128];
+
+  // ---- OpenGL context request ----
+  std::int32_t glContextMajor;           // 4
+  std::int32_t glContextMinor;           // 1
+
+  // ---- Demo settings (command line) ----
+  std::int32_t demoWindowWidth, demoWindowHeight;  // 600, 600
+  std::int32_t openclDemoDeviceType;               // 4 (GPU)
+  std::int32_t openclGpuDeviceIndex, openclCpuDeviceIndex;
+  std::int32_t clKernelWorkload;
+  std::uint8_t clKernelWorkloadSinCheck;
+  std::int32_t clKernelWorkloadMad;
+  std::uint8_t clDemoGlInterop;
+  std::uint8_t clDemoExplicitWorkgroupSize;        // 1
+  std::uint8_t clDemoNativeSin;                    // 1
+  std::uint8_t clDemoUseLocalMem;
+  std::uint8_t clJuliaAnimated;                    // 1
+  std::int32_t clJuliaRttSize;                     // 512
+  std::int32_t clParticlesGpu, clParticlesCpu;     // 1000000 each
+  std::uint8_t clParticlesSin;
+  std::int32_t clSurfaceSegsX, clSurfaceSegsZ;     // 511 each
+  std::uint8_t gl3TorusRadeonFix;                  // 1
+  std::uint8_t glRenderInClDemos;                  // 1
+  std::uint8_t onlineCheckEnabled;                 // 1; "/no_online_check" clears it
+
+  // ---- Demo launch state ----
+  const DemoDescriptor* demoList;
+  std::int32_t demoIndex;
+  std::int32_t demoChosenWidth, demoChosenHeight, demoChosenSamples;
+  volatile std::int32_t demoMouseX, demoMouseY;
+  std::int32_t engineDemoStarts;
+  std::int32_t processorCount;
+  std::int32_t glDemoSelection;   // selected item of combo box 1135
+  std::int32_t clDemoSelection;   // selected item of combo box 1136
+};
+
+// The program's one instance.
+extern AppContext gApp;
+
+// Zero-fills the object and sets the default values of every field that has
+// one (no handles, brushes, lock or buffers: InitDefaults adds those).
+void ApplyDefaultValues(AppContext& app);

@@ -1,0 +1,59 @@
+// Message boxes (application-modal, no owner) and the shell "open".
+#include <windows.h>
+
+#include <cstdarg>
+#include <memory>
+
+#include "karvex/safe_text.h"
+#include "orvanta/app/app_texts.h"
+#include "orvanta/app/messages.h"
+#include "tevrin/mv_trace_mgr.h"
+
+namespace {
+
+void showMessage(MessageKind kind, UINT icon, const char* fmt, std::va_list args) {
+  // Each call has its own buffer: demo threads report through here as well.
+  std::unique_ptr<char[]> text(new char[kMessageBufferSize]);
+  Karvexnm::formatTruncatedV(text.get(), kMessageBufferSize, fmt, args);
+  MessageBoxA(nullptr, text.get(), MessageCaption(kind), MB_OK | MB_APPLMODAL | icon);
+  Maravel_nsp::mvTraceMgr::getInstance()->logTrace(MessageTraceLevel(kind), "%s", text.get());
+}
+
+}  // namespace
+
+void ShowInfo(const char* fmt, ...) {
+  std::va_list args;
+  va_start(args, fmt);
+  showMessage(MessageKind::Info, MB_ICONINFORMATION, fmt, args);
+  va_end(args);
+}
+
+void ShowWarning(const char* fmt, ...) {
+  std::va_list args;
+  va_start(args, fmt);
+  showMessage(MessageKind::Warning, MB_ICONWARNING, fmt, args);
+  va_end(args);
+}
+
+void ShowError(const char* fmt, ...) {
+  std::va_list args;
+  va_start(args, fmt);
+  showMessage(MessageKind::Error, MB_ICONERROR, fmt, args);
+  va_end(args);
+}
+
+std::intptr_t OpenDocument(const char* text) {
+  if (!text || !*text) return 0;
+  // The shell library is large and needed only here: loaded on first use
+  // rather than at every program start.
+  using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+  static ShellExecuteFn shellExecute = [] {
+    HMODULE shell = LoadLibraryA("shell32.dll");
+    return shell ? reinterpret_cast<ShellExecuteFn>(
+                       reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")))
+                 : nullptr;
+  }();
+  if (!shellExecute) return 0;
+  return reinterpret_cast<std::intptr_t>(
+      shellExecute(nullptr, "open", text, nullptr, nullptr, SW_SHOWNORMAL));
+}

@@ -1,0 +1,218 @@
+// Program entry: start-up in its fixed order, the main dialog, shutdown.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+#include "karvex/Karvex.h"
+#include "karvex/safe_text.h"
+#include "orvanta/app/app_context.h"
+#include "orvanta/app/app_texts.h"
+#include "orvanta/app/command_line.h"
+#include "orvanta/app/compute_queries.h"
+#include "orvanta/app/main_window.h"
+#include "orvanta/app/messages.h"
+#include "orvanta/resources/resource_ids.h"
+#include "tevrin/maravel.h"
+
+using Karvexnm::Karvex;
+using Maravel_nsp::mvTraceMgr;
+
+namespace {
+
+void trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void trace(const char* fmt, ...) {
+  std::va_list args;
+  va_start(args, fmt);
+  mvTraceMgr::getInstance()->logTraceV(Maravel_nsp::MV_TRACE_INFO, fmt, args);
+  va_end(args);
+}
+
+void InitDefaults() {
+  ApplyDefaultValues(gApp);
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  char drive[16] = {};
+  char folder[1024] = {};
+  Maravel_nsp::mvUtils::SplitPath(path, drive, sizeof drive, folder, sizeof folder, nullptr, 0,
+                                  nullptr, 0);
+  Karvexnm::formatTruncated(gApp.programFolder, sizeof gApp.programFolder, "%s%s", drive, folder);
+  gApp.whiteBrush = CreateSolidBrush(RGB(255, 255, 255));
+  gApp.blackBrush = CreateSolidBrush(RGB(0, 0, 0));
+  gApp.groupBoxBrush = CreateSolidBrush(RGB(200, 200, 200));
+  InitializeCriticalSection(&gApp.engineLock);
+  gApp.reportText = static_cast<char*>(std::calloc(kReportBufferSize, 1));
+  gApp.reportXml = static_cast<char*>(std::calloc(kReportBufferSize, 1));
+  SYSTEM_INFO si{};
+  GetSystemInfo(&si);
+  gApp.processorCount = si.dwNumberOfProcessors > 0 ? static_cast<std::int32_t>(si.dwNumberOfProcessors) : 1;
+}
+
+void ReleaseAppResources() {
+  DeleteCriticalSection(&gApp.engineLock);
+  std::free(gApp.reportText);
+  std::free(gApp.reportXml);
+  gApp.reportText = gApp.reportXml = nullptr;
+  DeleteObject(gApp.whiteBrush);
+  DeleteObject(gApp.blackBrush);
+  DeleteObject(gApp.groupBoxBrush);
+}
+
+// Logs every GPU with its temperature, driver and performance levels and
+// keeps GPU 0's highest clocks and voltage.
+void LogDetectedGpus(Karvex& k) {
+  trace("Detected graphics cards and GPUs:");
+  const std::int32_t count = k.getGpuRecordCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    const char* name = k.getGpuName(i);
+    trace("- GPU %d:  %s", i + 1, name ? name : "");
+    float temperature = 0.0f;
+    if (!k.readGpuTemperatures(i, &temperature, nullptr, nullptr, nullptr)) temperature = 0.0f;
+    trace("----> GPU temperature: %.3f" ORVANTA_DEGREE "C", static_cast<double>(temperature));
+    const char* driver = k.getGpuDriverVersion(i);
+    trace("----> Graphics driver: %s", driver ? driver : "");
+    const std::uint32_t levels = k.getGpuPerfLevelCount(i);
+    for (std::uint32_t level = 0; level < levels; ++level) {
+      std::uint32_t id = 0;
+      float gpuMHz = 0, memMHz = 0, shaderMHz = 0, volts = 0;
+      if (!k.readGpuPerfLevel(i, level, &id, &gpuMHz, &memMHz, &shaderMHz, &volts)) continue;
+      if (i == 0) {
+        if (gpuMHz > gApp.maxGpuClockMhz) gApp.maxGpuClockMhz = gpuMHz;
+        if (memMHz > gApp.maxMemoryClockMhz) gApp.maxMemoryClockMhz = memMHz;
+        if (shaderMHz > gApp.maxShaderClockMhz) gApp.maxShaderClockMhz = shaderMHz;
+        if (volts > gApp.maxGpuVoltage) gApp.maxGpuVoltage = volts;
+      }
+      if (gpuMHz > 0) trace("----> GPU clock: %.1fMHz", static_cast<double>(gpuMHz));
+      if (memMHz > 0) trace("----> Memory clock: %.1fMHz", static_cast<double>(memMHz));
+      if (shaderMHz > 0) trace("----> Shader clock: %.1fMHz", static_cast<double>(shaderMHz));
+      if (volts > 0) trace("----> GPU voltage: %.3fV", static_cast<double>(volts));
+    }
+  }
+}
+
+// Bold form of the splash's font for its version line.
+HFONT gSplashTitleFont = nullptr;
+
+INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      LOGFONTA lf{};
+      HFONT base = reinterpret_cast<HFONT>(SendMessageA(dlg, WM_GETFONT, 0, 0));
+      if (base && GetObjectA(base, sizeof lf, &lf)) {
+        lf.lfWeight = FW_BOLD;
+        gSplashTitleFont = CreateFontIndirectA(&lf);
+        if (gSplashTitleFont) {
+          SendDlgItemMessageA(dlg, IDC_SPLASH_VERSION, WM_SETFONT,
+                              reinterpret_cast<WPARAM>(gSplashTitleFont), FALSE);
+        }
+      }
+      char text[128];
+      FormatSplashVersion(text, sizeof text);
+      SetDlgItemTextA(dlg, IDC_SPLASH_VERSION, text);
+      SetDlgItemTextA(dlg, IDC_SPLASH_STATUS, kSplashScanningText);
+      // No keyboard focus: focusing a control would activate the splash.
+      return FALSE;
+    }
+    case WM_CLOSE:
+      DestroyWindow(dlg);
+      return TRUE;
+    case WM_DESTROY:
+      if (gApp.splashWindow == dlg) gApp.splashWindow = nullptr;
+      if (gSplashTitleFont) DeleteObject(gSplashTitleFont);
+      gSplashTitleFont = nullptr;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  // 1-2: defaults and trace log.
+  InitDefaults();
+  mvTraceMgr* log = mvTraceMgr::getInstance();
+  log->setTraceLevel(4);
+  log->setLogFileName("Orvanta_");
+  trace(ORVANTA_START_BANNER_FORMAT, kProgramName, kVersionMajor, kVersionMinor, kVersionPatch);
+
+  // 3: instance and common controls.
+  gApp.instance = instance;
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+
+  // 4: splash.
+  gApp.splashWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH), nullptr,
+                                         SplashProc, 0);
+  if (gApp.splashWindow) {
+    // Shown without taking the activation: the main dialog takes it later,
+    // and a window that never was active is hidden without waiting for a
+    // window manager's answer (Wine on a bare X display waits up to 2 s).
+    ShowWindow(gApp.splashWindow, SW_SHOWNA);
+    UpdateWindow(gApp.splashWindow);
+    // Let it paint before the long hardware scan holds this thread.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    GdiFlush();
+  }
+
+  // 5: options.
+  ParseCommandLine(gApp, commandLine);
+
+  // 6: hardware information library.
+  Karvex* karvex = Karvex::getInstance();
+  if (!karvex->initialize(0, 0, 64, 64, gApp.glContextMajor, gApp.glContextMinor)) {
+    if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
+    gApp.splashWindow = nullptr;
+    ShowError("%s", kStartupFailedText);
+    log->close();
+    ReleaseAppResources();
+    return 0;
+  }
+
+  // 7-8: GPU list and its log.
+  karvex->sortGpusByBusId();
+  gApp.maxGpuClockMhz = gApp.maxMemoryClockMhz = gApp.maxShaderClockMhz = gApp.maxGpuVoltage = 0;
+  LogDetectedGpus(*karvex);
+  // The title and the GPU page show the main GPU's temperature only when the
+  // library can read one for the primary adapter's vendor.
+  gApp.temperatureAvailable = karvex->getMainGpuTemperature(0) != 0.0f ? 1 : 0;
+
+  // 9: CPU clock.
+  gApp.cpuSpeedMhz = karvex->getCpuSpeedMHz();
+
+  // 10: compute APIs.
+  if (gApp.openclInfoEnabled) QueryOpenClInformation(gApp);
+  QueryCudaInformation(gApp);
+
+  // 11: engine (its result is not needed here).
+  Maravel_nsp::Maravel::getInstance()->startup(gApp.glContextMajor, gApp.glContextMinor, nullptr);
+
+  // 12-13: system flags and caption colours.
+  gApp.isVistaOrLater = karvex->isVista() ? 1 : 0;
+  gApp.physxVersion = static_cast<std::int32_t>(karvex->getPhysXVersion());
+  const CaptionColours colours = CaptionColoursForVendor(karvex->getMainVendorKind());
+  gApp.captionTextColour = colours.text;
+  gApp.captionBackColour = colours.back;
+
+  // 14: main dialog.
+  RunMainDialog();
+
+  // 15: stop the demos and release the compute data.
+  if (gApp.extensionListWindow) DestroyWindow(gApp.extensionListWindow);
+  gApp.extensionListWindow = nullptr;
+  ReleaseOpenClInformation(gApp);
+
+  // 16: library and engine shutdown.
+  trace(ORVANTA_START_BANNER_FORMAT, kProgramName, kVersionMajor, kVersionMinor, kVersionPatch);
+  karvex->shutdown();
+  trace(ORVANTA_SHUTDOWN_OK_FORMAT, kProgramName);
+  Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
+  log->close();
+  ReleaseAppResources();
+  return 0;
+}

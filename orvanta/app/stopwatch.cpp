@@ -1,0 +1,71 @@
+#include "orvanta/app/stopwatch.h"
+
+namespace {
+
+const StopwatchClock* gClock = nullptr;
+// Base of the tick-count variant, shared by every stopwatch of the process.
+volatile std::uint32_t gTickBase = 0;
+
+const StopwatchClock& clock() { return gClock ? *gClock : SystemStopwatchClock(); }
+
+}  // namespace
+
+void SetStopwatchClock(const StopwatchClock* c) { gClock = c; }
+
+void Stopwatch::Start() {
+  const StopwatchClock& c = clock();
+  frequency = c.counterFrequency();
+  startCount = c.counterValue();
+  callCount = 0;
+  affinityMask = c.processAffinityMask();
+  thread = c.currentThread();
+}
+
+std::int32_t Stopwatch::ElapsedMs() {
+  const StopwatchClock& c = clock();
+  c.setThreadAffinity(thread, 1);
+  const std::int64_t now = c.counterValue();
+  if (callCount++ == 199) {
+    callCount = 0;
+    frequency = c.counterFrequency();
+  }
+  c.setThreadAffinity(thread, affinityMask);
+  if (frequency <= 0) return 0;
+  return static_cast<std::int32_t>((now - startCount) * 1000 / frequency);
+}
+
+void Stopwatch::Restart() {
+  gTickBase = clock().tickCount();
+  lastTickElapsedMs = 0;
+}
+
+std::uint32_t Stopwatch::TickElapsedMs() {
+  lastTickElapsedMs = clock().tickCount() - gTickBase;
+  return lastTickElapsedMs;
+}
+
+#if !defined(_WIN32)
+// The native build (unit tests) measures with the steady clock and has no
+// processor pinning.
+#include <chrono>
+
+namespace {
+
+std::int64_t hostFrequency() { return 1000000000LL; }
+std::int64_t hostCounter() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+std::uint32_t hostMask() { return 1; }
+ThreadHandle hostThread() { return nullptr; }
+void hostAffinity(ThreadHandle, std::uint32_t) {}
+std::uint32_t hostTicks() { return static_cast<std::uint32_t>(hostCounter() / 1000000); }
+
+const StopwatchClock kHostClock = {hostFrequency, hostCounter, hostMask,
+                                   hostThread,    hostAffinity, hostTicks};
+
+}  // namespace
+
+const StopwatchClock& SystemStopwatchClock() { return kHostClock; }
+#endif

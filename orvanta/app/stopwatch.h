@@ -1,0 +1,38 @@
+// Stopwatch: millisecond timing for the demos. The performance-counter
+// variant pins the reading thread to processor 0 for the instant of each
+// reading and re-reads the counter frequency every 200th reading; the
+// tick-count variant measures from one process-wide base.
+#pragma once
+
+#include <cstdint>
+
+#include "orvanta/app/app_handles.h"
+
+// The system services the stopwatch reads; the Windows build supplies the
+// real ones, tests may install their own.
+struct StopwatchClock {
+  std::int64_t (*counterFrequency)();
+  std::int64_t (*counterValue)();
+  std::uint32_t (*processAffinityMask)();
+  ThreadHandle (*currentThread)();
+  void (*setThreadAffinity)(ThreadHandle thread, std::uint32_t mask);
+  std::uint32_t (*tickCount)();
+};
+
+// Installs the clock every stopwatch uses (null restores the system one).
+void SetStopwatchClock(const StopwatchClock* clock);
+const StopwatchClock& SystemStopwatchClock();
+
+struct Stopwatch {
+  std::int64_t frequency;
+  std::int64_t startCount;
+  std::uint32_t callCount;
+  std::uint32_t affinityMask;
+  ThreadHandle thread;
+  std::uint32_t lastTickElapsedMs;
+
+  void Start();
+  std::int32_t ElapsedMs();
+  void Restart();
+  std::uint32_t TickElapsedMs();
+};

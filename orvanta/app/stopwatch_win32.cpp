@@ -1,0 +1,48 @@
+// The system clock of the stopwatch: performance counter, affinity, tick count.
+#include <windows.h>
+
+#include "orvanta/app/stopwatch.h"
+
+namespace {
+
+std::int64_t frequency() {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return f.QuadPart;
+}
+
+std::int64_t counter() {
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return c.QuadPart;
+}
+
+std::uint32_t processMask() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 1;
+  return static_cast<std::uint32_t>(process);
+}
+
+// A real handle (not the pseudo handle) so that another thread's stopwatch
+// reading still addresses the thread that started it.
+ThreadHandle currentThread() {
+  static thread_local HANDLE own = nullptr;
+  if (!own) {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &own,
+                    THREAD_SET_INFORMATION | THREAD_QUERY_INFORMATION, FALSE, 0);
+  }
+  return own;
+}
+
+void setAffinity(ThreadHandle thread, std::uint32_t mask) {
+  if (thread && mask) SetThreadAffinityMask(thread, mask);
+}
+
+std::uint32_t ticks() { return GetTickCount(); }
+
+const StopwatchClock kSystemClock = {frequency, counter, processMask, currentThread, setAffinity,
+                                     ticks};
+
+}  // namespace
+
+const StopwatchClock& SystemStopwatchClock() { return kSystemClock; }

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Start-up benchmark of orvanta against a program that only creates a WGL
+# context and reads the extension lists, side by side, under Wine with no
+# vendor library.   scripts/bench-startup.sh [rounds]
+#
+# Three measurements, rounds alternating the two programs:
+#  1. cold: wall time from launching "wine program.exe" in the shell with no
+#     wineserver running (as after a fresh login) to the minimal program's
+#     exit, or to the first paint of orvanta's main dialog (seen by a watcher
+#     inside Wine);
+#  2. warm: the same with the session's wineserver already running;
+#  3. from CreateProcess inside Wine (tools/startbench), which leaves out
+#     Wine's own launcher.
+# orvanta's one-second CPU clock measurement is taken out of its times (the
+# span between "Detected graphics cards and GPUs:" and "Tevrin startup" in
+# its trace log).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-7}
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 --target startbench -j2 >/dev/null
+session=build/win64/bench-session
+scripts/wine-session.sh start "$session" >/dev/null
+trap 'scripts/wine-session.sh stop "$session" >/dev/null' EXIT
+# shellcheck disable=SC1091
+source "$session/env"
+bin=$(pwd)/build/win64/bin
+work=$(mktemp -d /tmp/orvanta-bench.XXXXXX)
+
+ms_of_day() { date +%H:%M:%S.%N | awk -F'[:.]' '{ printf "%d\n", (($1*60+$2)*60+$3)*1000 + substr($4,1,3) }'; }
+stamp_of() { tr -d "\r" <"$1" | grep -m1 -F "$2" | awk '{ split($2,t,"[:.]"); printf "%d\n", ((t[1]*60+t[2])*60+t[3])*1000+t[4] }'; }
+median() { sort -n | awk '{ v[NR]=$1 } END { if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2 }'; }
+
+run_round() {  # $1 = cold or warm, $2 = round number
+  [[ $1 == cold ]] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+  local t0 m start painted cpu o watcher
+  t0=$(date +%s%N)
+  "$ORVANTA_WINE" "$bin/startbench_wglmin.exe" >/dev/null
+  m=$(( ($(date +%s%N) - t0) / 1000000 ))
+
+  [[ $1 == cold ]] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+  rm -f "$work/painted" "$work/painted.ready" "$work/Orvanta_trace.log"
+  start=$(ms_of_day)
+  (cd "$work" && "$ORVANTA_WINE" "$bin/orvanta.exe") &
+  local program=$!
+  # The watcher starts while orvanta scans the hardware (well over a second).
+  "$ORVANTA_WINE" "$bin/startbench.exe" --watch "Z:${work//\//\\}\\painted" &
+  watcher=$!
+  wait "$program" || true
+  wait "$watcher" || true
+  painted=$(tr -d "\r\n" <"$work/painted")
+  cpu=$(( $(stamp_of "$work/Orvanta_trace.log" "Tevrin startup") - $(stamp_of "$work/Orvanta_trace.log" "Detected graphics cards") ))
+  o=$(( painted - start - cpu ))
+  echo "round $2: minimal $m ms, orvanta first paint $((painted - start)) ms (CPU clock $cpu ms) -> $o ms"
+  minimal+=("$m") orvanta+=("$o")
+}
+
+for mode in cold warm; do
+  # Warm Wine's file caches once.
+  "$ORVANTA_WINE" "$bin/startbench_wglmin.exe" >/dev/null
+  echo "== $mode: wall time from the shell"
+  minimal=() orvanta=()
+  for r in $(seq 1 "$rounds"); do run_round "$mode" "$r"; done
+  mm=$(printf '%s\n' "${minimal[@]}" | median)
+  mo=$(printf '%s\n' "${orvanta[@]}" | median)
+  echo "median minimal: $mm ms"
+  echo "median orvanta (less CPU clock): $mo ms"
+  awk -v o="$mo" -v m="$mm" 'BEGIN { printf "ratio: %.2f (target 1.25 or less)\n", o/m }'
+done
+
+echo "== from CreateProcess inside Wine"
+(cd "$bin" && "$ORVANTA_WINE" startbench.exe "$rounds" | grep -v extensions_chars)
+rm -rf "$work"

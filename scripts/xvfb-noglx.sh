@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A virtual X display without the GLX extension, for the test of orvanta's
+# start-up failure when no OpenGL context can be made.
+#   xvfb-noglx.sh start DIR   start it; DIR/display holds ":N"
+#   xvfb-noglx.sh stop DIR
+#   xvfb-noglx.sh run DIR program [args]   run a Windows program in the Wine
+#                                          session of ORVANTA_WINE_SESSION on it
+set -euo pipefail
+cmd=${1:?start or stop}
+dir=${2:?state directory}
+mkdir -p "$dir"
+case "$cmd" in
+  start)
+    n=140
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -extension GLX \
+      </dev/null >"$dir/xvfb.log" 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+    for _ in $(seq 1 100); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        echo ":$n" >"$dir/display"
+        echo "xvfb-noglx: display :$n"
+        exit 0
+      fi
+      sleep 0.1
+    done
+    echo "xvfb-noglx: Xvfb :$n did not start" >&2
+    exit 1
+    ;;
+  stop)
+    if [[ -f $dir/xvfb.pid ]]; then
+      kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+      rm -f "$dir/xvfb.pid" "$dir/display"
+    fi
+    echo "xvfb-noglx: stopped"
+    ;;
+  run)
+    shift 2
+    session=${ORVANTA_WINE_SESSION:?ORVANTA_WINE_SESSION names the session directory}
+    # shellcheck disable=SC1091
+    source "$session/env"
+    DISPLAY=$(cat "$dir/display")
+    export DISPLAY
+    exec "${ORVANTA_WINE:-wine}" "$@"
+    ;;
+  *)
+    echo "usage: xvfb-noglx.sh start|stop|run DIR ..." >&2
+    exit 2
+    ;;
+esac

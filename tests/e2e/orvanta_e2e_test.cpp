@@ -1,0 +1,309 @@
+// orvanta as a user starts it, driven through its windows under Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/driver/ui_driver.h"
+
+namespace {
+
+constexpr unsigned kStartTimeoutMs = 60000;
+constexpr int kTabs = 1000;
+constexpr int kBuildText = 1127;
+constexpr int kGlDemos = 1135;
+constexpr int kClDemos = 1136;
+constexpr int kStartGl = 1111;
+constexpr int kSplashVersion = 1144;
+constexpr int kSplashStatus = 1143;
+constexpr int kGpuTemperatureField = 1015;
+
+// One run of orvanta.exe in a folder of its own (the trace log lands there).
+struct OrvantaRun {
+  uidriver::Program app;
+  std::string folder;
+  HWND main = nullptr;
+
+  bool start(const std::string& tag, const std::vector<std::string>& env = {},
+             const std::string& args = "") {
+    folder = uidriver::makeWorkFolder(tag);
+    return app.start(uidriver::programFolder() + "orvanta.exe", args, env, folder);
+  }
+  HWND waitForMain() {
+    main = app.waitForWindow(uidriver::titleStartsWith("Pelwick Orvanta"), kStartTimeoutMs);
+    return main;
+  }
+  std::string traceLog() const { return uidriver::readFile(folder + "Orvanta_trace.log"); }
+  // Quits through the "Quit" button; the exit code, or -1 when it did not end.
+  long quit() {
+    if (!uidriver::clickButton(main, IDOK)) return -1;
+    unsigned long code = 0;
+    return app.waitForExit(20000, &code) ? static_cast<long>(code) : -1;
+  }
+};
+
+std::string screenshotPath(const char* name) {
+  CreateDirectoryA((uidriver::programFolder() + "screenshots").c_str(), nullptr);
+  return uidriver::programFolder() + "screenshots\\" + name;
+}
+
+TEST(OrvantaE2E, DefaultStartShowsSplashThenMainWindowAndQuitsWithZero) {
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("default"));
+
+  // The splash is up while the hardware is scanned.
+  HWND splash = run.app.waitForWindow(uidriver::hasControl(kSplashVersion), kStartTimeoutMs);
+  ASSERT_NE(splash, nullptr) << "no splash window";
+  EXPECT_EQ(uidriver::controlText(splash, kSplashVersion), "Orvanta 1.9.3");
+  EXPECT_EQ(uidriver::controlText(splash, kSplashStatus),
+            "Scanning graphics hardware in progress.\n\rPlease wait...");
+  uidriver::saveScreenshot(screenshotPath("splash.bmp"));
+
+  ASSERT_NE(run.waitForMain(), nullptr) << "no main window";
+  EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
+  const std::string build = uidriver::controlText(run.main, kBuildText);
+  EXPECT_EQ(build.rfind("Build: 1.9.3 [", 0), 0u) << build;
+  EXPECT_EQ(build.back(), ']') << build;
+  EXPECT_NE(build.find(" @ "), std::string::npos) << build;
+
+  // The splash closes once the main dialog is up.
+  EXPECT_TRUE(uidriver::waitUntil([&] { return !IsWindow(splash) || !IsWindowVisible(splash); }, 5000));
+
+  HWND tabs = uidriver::control(run.main, kTabs);
+  ASSERT_NE(tabs, nullptr);
+  const std::vector<std::string> expectedTabs = {"GPU / CPU", "OpenGL", "CUDA",
+                                                 "OpenCL",    "Tools",  "About"};
+  EXPECT_EQ(uidriver::tabTexts(tabs), expectedTabs);
+  EXPECT_EQ(uidriver::tabSelection(tabs), 0);
+
+  const auto gl = uidriver::comboItems(run.main, kGlDemos);
+  ASSERT_EQ(gl.size(), 11u);
+  EXPECT_EQ(gl.front(), "GL 4.x - Tessellation");
+  EXPECT_EQ(gl[3], "GL 2.1 - Furry Cube");
+  EXPECT_EQ(gl.back(), "GL 1.2 - Simple Mesh");
+  EXPECT_EQ(uidriver::comboSelection(run.main, kGlDemos), 0);
+  const auto cl = uidriver::comboItems(run.main, kClDemos);
+  ASSERT_EQ(cl.size(), 8u);
+  EXPECT_EQ(cl.front(), "CL GPU - 4D Quaternion Julia Set");
+  EXPECT_EQ(cl.back(), "CL CPU - Post FX");
+  EXPECT_EQ(uidriver::comboSelection(run.main, kClDemos), 0);
+
+  uidriver::saveScreenshot(screenshotPath("main.bmp"));
+  EXPECT_EQ(run.quit(), 0);
+
+  const std::string log = run.traceLog();
+  EXPECT_NE(log.find("[INFO] Orvanta 1.9.3 startup"), std::string::npos) << log;
+  EXPECT_NE(log.find("[INFO] Detected graphics cards and GPUs:"), std::string::npos) << log;
+  EXPECT_NE(log.find("[INFO] Orvanta shutdown ok."), std::string::npos) << log;
+  // The banner is written again just before the library shuts down.
+  const std::size_t first = log.find("Orvanta 1.9.3 startup");
+  EXPECT_NE(log.find("Orvanta 1.9.3 startup", first + 1), std::string::npos) << log;
+  EXPECT_LT(log.rfind("Orvanta 1.9.3 startup"), log.find("Orvanta shutdown ok.")) << log;
+}
+
+TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("tabs"));
+  ASSERT_NE(run.waitForMain(), nullptr);
+  HWND tabs = uidriver::control(run.main, kTabs);
+  const std::vector<HWND> pages = uidriver::childDialogs(tabs);
+  ASSERT_EQ(pages.size(), 6u);
+
+  auto visiblePages = [&] {
+    std::vector<HWND> v;
+    for (HWND p : pages)
+      if (IsWindowVisible(p)) v.push_back(p);
+    return v;
+  };
+  std::vector<HWND> shown;
+  for (int tab : {1, 2, 3, 4, 5, 0}) {
+    ASSERT_TRUE(uidriver::selectTab(tabs, tab)) << "tab " << tab;
+    std::vector<HWND> v;
+    ASSERT_TRUE(uidriver::waitUntil([&] { return (v = visiblePages()).size() == 1; }, 2000))
+        << "tab " << tab << " shows " << visiblePages().size() << " pages";
+    for (HWND earlier : shown) EXPECT_NE(earlier, v[0]) << "tab " << tab;
+    shown.push_back(v[0]);
+  }
+  // Back on the first tab: the GPU / CPU page with its temperature field.
+  EXPECT_NE(GetDlgItem(shown.back(), kGpuTemperatureField), nullptr);
+
+  // llvmpipe's OpenGL 4.5 has everything the demos need: no entry is refused.
+  for (int i = 0; i < 11; ++i) {
+    ASSERT_TRUE(uidriver::selectComboItem(run.main, kGlDemos, i));
+    ASSERT_TRUE(uidriver::clickButton(run.main, kStartGl));
+    uidriver::MessageBoxInfo box;
+    if (run.app.waitForMessageBox(i == 0 ? 1500 : 500, &box)) {
+      ADD_FAILURE() << "entry " << i << " refused: " << box.text;
+      uidriver::closeMessageBox(box);
+      uidriver::waitUntil([&] { return !run.app.findMessageBox(nullptr); }, 5000);
+    }
+  }
+
+  // No GPU temperature here: minimising leaves the title as it was, over
+  // more than one tick of the one-second timer.
+  ASSERT_TRUE(uidriver::minimize(run.main));
+  Sleep(1500);
+  EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
+  ASSERT_TRUE(uidriver::restore(run.main));
+  EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
+  EXPECT_EQ(run.quit(), 0);
+}
+
+TEST(OrvantaResources, VersionIconManifestAndDialogs) {
+  const std::string exe = uidriver::programFolder() + "orvanta.exe";
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
+  ASSERT_GT(size, 0u);
+  std::vector<char> data(size);
+  ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, data.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT len = 0;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &len));
+  EXPECT_EQ(fixed->dwFileVersionMS, (1u << 16) | 9u);
+  EXPECT_EQ(fixed->dwFileVersionLS >> 16, 3u);
+  char* text = nullptr;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904b0\\ProductVersion",
+                             reinterpret_cast<void**>(&text), &len));
+  EXPECT_STREQ(text, "1.9.3");
+
+  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(169), MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */),
+            nullptr);
+  EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */),
+            nullptr);
+  for (int dialog : {129, 130, 131, 133, 160, 172, 175, 179}) {
+    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(dialog), MAKEINTRESOURCEA(5) /* RT_DIALOG */),
+              nullptr)
+        << dialog;
+  }
+  FreeLibrary(module);
+}
+
+// "Start |>" refusals on drivers that lack what the demo needs.
+struct RefusalCase {
+  const char* name;
+  const char* environment;
+  int demoIndex;
+  const char* refusal;
+};
+
+class OrvantaRefusal : public testing::TestWithParam<RefusalCase> {};
+
+// Mesa reads its variables from the Linux environment, which a Windows
+// process hands to the programs it starts unchanged: each case runs as its
+// own test (e2e.orvanta.<name>) with the variable set for the whole run.
+TEST_P(OrvantaRefusal, StartShowsTheRefusalAndStartsNothing) {
+  const RefusalCase& c = GetParam();
+  const char* driver = std::getenv("ORVANTA_E2E_DRIVER");
+  if (!driver || c.name != std::string(driver)) {
+    GTEST_SKIP() << "runs as e2e.orvanta." << c.name << " with " << c.environment;
+  }
+  OrvantaRun run;
+  ASSERT_TRUE(run.start(c.name));
+  ASSERT_NE(run.waitForMain(), nullptr);
+
+  ASSERT_TRUE(uidriver::selectComboItem(run.main, kGlDemos, c.demoIndex));
+  ASSERT_TRUE(uidriver::clickButton(run.main, kStartGl));
+  uidriver::MessageBoxInfo box;
+  ASSERT_TRUE(run.app.waitForMessageBox(10000, &box)) << "no refusal box";
+  EXPECT_EQ(box.caption, "Orvanta Error");
+  EXPECT_EQ(box.text, c.refusal);
+  ASSERT_TRUE(uidriver::closeMessageBox(box));
+  ASSERT_TRUE(uidriver::waitUntil([&] { return !run.app.findMessageBox(nullptr); }, 5000));
+  // Nothing else opened: only the main window is left.
+  EXPECT_EQ(run.app.windows().size(), 1u);
+
+  // An entry without requirement is not refused.
+  ASSERT_TRUE(uidriver::selectComboItem(run.main, kGlDemos, 10));
+  ASSERT_TRUE(uidriver::clickButton(run.main, kStartGl));
+  EXPECT_FALSE(run.app.waitForMessageBox(1500, nullptr));
+
+  EXPECT_EQ(run.quit(), 0);
+  // Every message box is also in the trace log, as an error.
+  EXPECT_NE(run.traceLog().find(std::string("[ERROR] ") + c.refusal), std::string::npos)
+      << run.traceLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, OrvantaRefusal,
+    testing::Values(
+        RefusalCase{"gl15", "MESA_GL_VERSION_OVERRIDE=1.5", 3,
+                    "This demo requires the support of OpenGL 2.0."},
+        RefusalCase{"nofbo", "MESA_EXTENSION_OVERRIDE=-GL_EXT_framebuffer_object", 6,
+                    "This demo requires the support of OpenGL 2.0 and FBO."}),
+    [](const testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+
+TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
+#if !defined(ORVANTA_HAVE_NVAPI_DOUBLE)
+  GTEST_SKIP() << "needs the NVAPI test double (tests/doubles/nvapi_double.cpp)";
+#else
+  const std::string scenario = uidriver::makeWorkFolder("nvscenario") + "nvidia.ini";
+  {
+    FILE* f = std::fopen(scenario.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("[nvidia.gpu0]\nbus = 1\ndevice = 0x0640\nname = GeForce 9500 GT\n"
+               "sensor_targets = 1\nsensor_temps = 57\n",
+               f);
+    std::fclose(f);
+  }
+  // The doubles' folder, a Linux path seen through Wine's Z: drive.
+  std::string doubles = "Z:" ORVANTA_NVIDIA_TEST_DIR;
+  std::replace(doubles.begin(), doubles.end(), '/', '\\');
+  char path[8192] = {};
+  GetEnvironmentVariableA("PATH", path, sizeof path);
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("nvidia", {"ORVANTA_SCENARIO=" + scenario,
+                                   "PATH=" + doubles + ";" + path}));
+  ASSERT_NE(run.waitForMain(), nullptr);
+  // Wine's display adapter (vendor 0x0000) is the primary one, so the main
+  // GPU temperature, which follows the primary adapter's vendor, reads 0:
+  // the title keeps its start form and the temperature field stays empty.
+  // (A primary NVIDIA adapter would put "Pelwick Orvanta - GPU: 57°" "C" there.)
+  Sleep(2500);
+  EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
+  for (HWND p : uidriver::childDialogs(uidriver::control(run.main, kTabs))) {
+    EXPECT_EQ(uidriver::controlText(p, kGpuTemperatureField), "");
+  }
+  EXPECT_EQ(run.quit(), 0);
+  // The GPU list itself comes from NVAPI and is logged with its temperature.
+  const std::string log = run.traceLog();
+  const std::size_t gpu = log.find("[INFO] - GPU 1:  ");
+  ASSERT_NE(gpu, std::string::npos) << log;
+  EXPECT_NE(log.find("9500 GT", gpu), std::string::npos) << log;
+  EXPECT_NE(log.find("----> GPU temperature: 57.000\xB0" "C", gpu), std::string::npos) << log;
+  EXPECT_NE(log.find("----> Graphics driver: ", gpu), std::string::npos) << log;
+#endif
+}
+
+// Runs only on a display without GLX (the e2e.orvanta.noglx test sets it up).
+TEST(OrvantaNoGl, StartupErrorIsShownAndTheExitCodeIsZero) {
+  const char* expect = std::getenv("ORVANTA_EXPECT_NO_GL");
+  if (!expect || std::string(expect) != "1") {
+    GTEST_SKIP() << "needs a display without GLX (run as e2e.orvanta.noglx)";
+  }
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("noglx"));
+  uidriver::MessageBoxInfo box;
+  ASSERT_TRUE(run.app.waitForMessageBox(kStartTimeoutMs, &box)) << "no error box";
+  EXPECT_EQ(box.caption, "Orvanta Error");
+  EXPECT_EQ(box.text, "Could not initialize Karvex. Orvanta startup failed. Bye!");
+  // The splash is gone and no main window was made.
+  for (HWND w : run.app.windows()) {
+    EXPECT_EQ(uidriver::windowText(w).rfind("Pelwick Orvanta", 0), std::string::npos);
+    EXPECT_EQ(GetDlgItem(w, kSplashVersion), nullptr) << "splash still open";
+  }
+  ASSERT_TRUE(uidriver::closeMessageBox(box));
+  unsigned long code = 99;
+  ASSERT_TRUE(run.app.waitForExit(20000, &code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_NE(run.traceLog().find("[ERROR] Could not initialize Karvex. Orvanta startup failed. Bye!"),
+            std::string::npos)
+      << run.traceLog();
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The stopwatch on the system's performance counter, tick count and affinity.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "orvanta/app/stopwatch.h"
+
+namespace {
+
+DWORD_PTR threadMask() {
+  // Setting a mask returns the previous one; put it straight back.
+  const DWORD_PTR previous = SetThreadAffinityMask(GetCurrentThread(), 1);
+  SetThreadAffinityMask(GetCurrentThread(), previous);
+  return previous;
+}
+
+TEST(StopwatchWin32, MeasuresSleepsAndRestoresTheAffinity) {
+  DWORD_PTR process = 0, system = 0;
+  ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+  Stopwatch sw{};
+  sw.Start();
+  EXPECT_GT(sw.frequency, 0);
+  EXPECT_EQ(sw.affinityMask, static_cast<std::uint32_t>(process));
+  Sleep(120);
+  const std::int32_t ms = sw.ElapsedMs();
+  EXPECT_GE(ms, 100);
+  EXPECT_LT(ms, 2000);
+  EXPECT_EQ(threadMask(), process);
+  for (int i = 0; i < 400; ++i) EXPECT_GE(sw.ElapsedMs(), ms);  // through two re-reads
+}
+
+TEST(StopwatchWin32, TickVariant) {
+  Stopwatch sw{};
+  sw.Restart();
+  Sleep(60);
+  const std::uint32_t ms = sw.TickElapsedMs();
+  EXPECT_GE(ms, 40u);
+  EXPECT_LT(ms, 2000u);
+  EXPECT_EQ(sw.lastTickElapsedMs, ms);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The engine's render windows on real native windows (Wine, Mesa llvmpipe).
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tevrin/maravel.h"
+
+using namespace Maravel_nsp;
+
+namespace {
+
+class TevrinRender : public testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSA wc{};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    // Unique per process: tests run in parallel in one Wine session.
+    className_ = "tevrinRenderTest" + std::to_string(GetCurrentProcessId());
+    wc.lpszClassName = className_.c_str();
+    RegisterClassA(&wc);
+    window_ = CreateWindowExA(0, className_.c_str(), "tevrin test", WS_POPUP, 0, 0, 160, 120,
+                              nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_EQ(Maravel::getInstance()->startup(2, 0, nullptr), MV_OK);
+  }
+  void TearDown() override {
+    Maravel::getInstance()->shutdown(nullptr);
+    if (window_) DestroyWindow(window_);
+    UnregisterClassA(className_.c_str(), GetModuleHandleA(nullptr));
+  }
+  HWND newWindow() {
+    return CreateWindowExA(0, className_.c_str(), "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+  std::string className_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(TevrinRender, RenderWindowDrawsAndPresents) {
+  Maravel* m = Maravel::getInstance();
+  mvRenderWindow* rw = m->createRenderWindow(window_, 160, 120, 32, 24, 8, 0, 2, 0, 1);
+  ASSERT_NE(rw, nullptr);
+  EXPECT_EQ(m->getCurrentRenderWindow(), rw);
+  EXPECT_EQ(rw->getNativeWindow(), window_);
+  EXPECT_EQ(rw->getWidth(), 160);
+  EXPECT_EQ(rw->getSamples(), 0);
+  ASSERT_NE(wglGetCurrentContext(), nullptr);
+  GLint depth = 0, stencil = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depth);
+  glGetIntegerv(GL_STENCIL_BITS, &stencil);
+  EXPECT_GE(depth, 24);
+  EXPECT_GE(stencil, 8);
+
+  // Draw a frame and read it back.
+  ASSERT_TRUE(m->setCurrentRenderWindow(rw));
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  unsigned char pixel[4] = {};
+  glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[1], 255);
+  EXPECT_EQ(pixel[0], 0);
+  EXPECT_TRUE(m->displayCurrentRenderWindow());
+
+  const mvHardwareCaps& caps = mvRenderer::getInstance()->getHardwareCaps();
+  ASSERT_TRUE(caps.isValid());
+  EXPECT_GE(caps.getOpenGLMajorVersion(), 2);
+  EXPECT_TRUE(caps.getGPUCap(MV_GPU_CAP_GLSL));
+  EXPECT_TRUE(caps.getGPUCap(MV_GPU_CAP_FBO));
+  EXPECT_GT(caps.getMaxVertexUniformComponents(), 0);
+
+  m->destroyRenderWindow(rw);
+  EXPECT_EQ(m->getCurrentRenderWindow(), nullptr);
+  EXPECT_EQ(m->getRenderWindowCount(), 0u);
+}
+
+TEST_F(TevrinRender, MultisampledRenderWindowGetsItsSamples) {
+  Maravel* m = Maravel::getInstance();
+  HWND w = newWindow();
+  mvRenderWindow* rw = m->createRenderWindow(w, 64, 64, 32, 24, 8, 4, 2, 0, 1);
+  ASSERT_NE(rw, nullptr);
+  EXPECT_EQ(rw->getSamples(), 4);
+  GLint samples = 0;
+  glGetIntegerv(0x80A9 /* GL_SAMPLES */, &samples);
+  EXPECT_EQ(samples, 4);
+  m->destroyRenderWindow(rw);
+  DestroyWindow(w);
+}
+
+TEST_F(TevrinRender, RefusesWhatItCannotServe) {
+  Maravel* m = Maravel::getInstance();
+  EXPECT_EQ(m->createRenderWindow(nullptr, 64, 64, 32, 24, 8, 0, 2, 0, 1), nullptr);
+  EXPECT_EQ(m->createRenderWindow(window_, 64, 64, 32, 24, 8, 0, 2, 0, 7), nullptr);
+  EXPECT_FALSE(m->setCurrentRenderWindow(nullptr));
+  m->shutdown(nullptr);
+  EXPECT_EQ(m->createRenderWindow(window_, 64, 64, 32, 24, 8, 0, 2, 0, 1), nullptr);
+  EXPECT_EQ(m->getDummyRenderWindow(), nullptr);
+  EXPECT_EQ(m->shutdown(nullptr), MV_ERROR_NOT_STARTED);
+  ASSERT_EQ(m->startup(2, 0, nullptr), MV_OK);
+}
+
+TEST_F(TevrinRender, DummyWindowIsHiddenReusedAndFreedAtShutdown) {
+  Maravel* m = Maravel::getInstance();
+  mvRenderWindow* d = m->getDummyRenderWindow();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isDummy());
+  EXPECT_FALSE(IsWindowVisible(static_cast<HWND>(d->getNativeWindow())));
+  EXPECT_EQ(m->getDummyRenderWindow(), d);
+  EXPECT_TRUE(m->setCurrentRenderWindow(d));
+  EXPECT_NE(glGetString(GL_VERSION), nullptr);
+  HWND native = static_cast<HWND>(d->getNativeWindow());
+  EXPECT_EQ(m->shutdown(nullptr), MV_OK);
+  EXPECT_FALSE(IsWindow(native));  // the engine's own window is destroyed
+  EXPECT_TRUE(IsWindow(window_));  // the caller's is not
+  ASSERT_EQ(m->startup(2, 0, nullptr), MV_OK);
+}
+
+// Two demo threads, each with its own window and context, drawing under one lock.
+TEST_F(TevrinRender, ThreadsDrawTheirOwnWindowsUnderOneLock) {
+  CRITICAL_SECTION lock;
+  InitializeCriticalSection(&lock);
+  struct Work {
+    CRITICAL_SECTION* lock;
+    HWND window;
+    int frames = 0;
+    bool ok = false;
+  } work[2];
+  for (Work& w : work) {
+    w.lock = &lock;
+    w.window = newWindow();
+  }
+  auto routine = [](LPVOID p) -> DWORD {
+    auto* w = static_cast<Work*>(p);
+    Maravel* m = Maravel::getInstance();
+    EnterCriticalSection(w->lock);
+    mvRenderWindow* rw = m->createRenderWindow(w->window, 64, 64, 32, 24, 8, 0, 2, 0, 1);
+    LeaveCriticalSection(w->lock);
+    if (!rw) return 1;
+    bool ok = true;
+    for (int i = 0; i < 20; ++i) {
+      EnterCriticalSection(w->lock);
+      ok = ok && m->setCurrentRenderWindow(rw);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ok = ok && m->displayCurrentRenderWindow();
+      ++w->frames;
+      LeaveCriticalSection(w->lock);
+    }
+    EnterCriticalSection(w->lock);
+    m->destroyRenderWindow(rw);
+    LeaveCriticalSection(w->lock);
+    w->ok = ok;
+    return 0;
+  };
+  HANDLE threads[2];
+  for (int i = 0; i < 2; ++i) threads[i] = CreateThread(nullptr, 0, routine, &work[i], 0, nullptr);
+  EXPECT_EQ(WaitForMultipleObjects(2, threads, TRUE, 30000), WAIT_OBJECT_0);
+  for (int i = 0; i < 2; ++i) {
+    CloseHandle(threads[i]);
+    EXPECT_TRUE(work[i].ok) << i;
+    EXPECT_EQ(work[i].frames, 20) << i;
+    DestroyWindow(work[i].window);
+  }
+  DeleteCriticalSection(&lock);
+}
+
+}  // namespace

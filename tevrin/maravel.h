@@ -1,0 +1,67 @@
+// Maravel: the engine's root object. Start it once, create render windows on
+// native windows, draw a frame between setCurrentRenderWindow and
+// displayCurrentRenderWindow, shut it down last.
+//
+// The engine has one current render window for the whole process and takes
+// no lock of its own: callers serialise every use of its rendering state.
+#pragma once
+
+#include <cstdint>
+
+#include "tevrin/mv_hardware_caps.h"
+#include "tevrin/mv_kma.h"
+#include "tevrin/mv_linked_list.h"
+#include "tevrin/mv_render_window.h"
+#include "tevrin/mv_renderer.h"
+#include "tevrin/mv_trace_mgr.h"
+#include "tevrin/mv_types.h"
+#include "tevrin/mv_utils.h"
+
+namespace Maravel_nsp {
+
+class Maravel {
+ public:
+  static Maravel* getInstance();
+
+  // Records the OpenGL version the program asked for; the name may be null.
+  // Cheap: the hidden dummy window is made on first use.
+  MV_RETURN_CODE startup(int glMajor, int glMinor, const char* name);
+  // Destroys every render window (the native window given, if any, is left
+  // alone) and forgets the caps.
+  MV_RETURN_CODE shutdown(void* nativeWindow);
+  bool isStarted() const { return started_; }
+  int getRequestedMajor() const { return glMajor_; }
+  int getRequestedMinor() const { return glMinor_; }
+
+  // A render window on an existing native window: colour, depth and stencil
+  // bits, MSAA samples (0 none), OpenGL version, renderer type (1 OpenGL).
+  // The new window's context is current on the calling thread afterwards.
+  // Null on failure.
+  mvRenderWindow* createRenderWindow(void* nativeWindow, int width, int height, int colourBits,
+                                     int depthBits, int stencilBits, int samples, int glMajor,
+                                     int glMinor, int rendererType);
+  void destroyRenderWindow(mvRenderWindow* window);
+  bool setCurrentRenderWindow(mvRenderWindow* window);
+  mvRenderWindow* getCurrentRenderWindow() const { return current_; }
+  // Presents the frame drawn into the current render window.
+  bool displayCurrentRenderWindow();
+  // A hidden 2 x 2 window with its own context, for work that needs a
+  // context but no visible surface (shader compilation).
+  mvRenderWindow* getDummyRenderWindow();
+  std::size_t getRenderWindowCount() const { return windows_.size(); }
+
+ private:
+  Maravel() = default;
+  bool createContext(mvRenderWindow& w, int colourBits, int depthBits, int stencilBits,
+                     int samples);
+  void releaseWindow(mvRenderWindow* w);
+
+  bool started_ = false;
+  int glMajor_ = 2;
+  int glMinor_ = 0;
+  mvRenderWindow* dummy_ = nullptr;
+  mvRenderWindow* current_ = nullptr;
+  mvLinkedList<mvRenderWindow*> windows_;
+};
+
+}  // namespace Maravel_nsp
