@@ -12,6 +12,7 @@
 #include "gpu/slot_refresh.h"
 #include "gpu/web_links.h"
 #include "karvex/Karvex.h"
+#include "karvex/hardware_context.h"
 #include "karvex/safe_text.h"
 
 namespace Brontide {
@@ -420,6 +421,8 @@ int runMonitor(HINSTANCE instance) {
   Karvexnm::copyTruncated(c.webHost, webHostFromSetting(std::getenv(kWebHostVariable)).c_str());
 
   Karvexnm::Karvex* k = library();
+  // The monitor names NVAPI memory type 8 "unknown", as it always has.
+  if (Karvexnm::HardwareContext* hw = k->hardware()) hw->nvapi.gddr5Named = false;
   if (!k->initialize(2, 0)) {
     MessageBoxA(nullptr, "Karvex Error!", kProductName, MB_OK | MB_ICONINFORMATION);
     return 0;
