@@ -140,25 +140,32 @@ std::string readWholeFile(const std::string& path) {
   return text;
 }
 
+namespace {
+
+struct OwnWindowSearch {
+  DWORD pid;
+  const char* cls;
+  HWND found;
+};
+
+// A named callback: the 32-bit build needs the stdcall convention of WNDENUMPROC.
+BOOL CALLBACK visitOwnWindow(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<OwnWindowSearch*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  char cls[128];
+  if (pid == s->pid && GetClassNameA(w, cls, sizeof cls) > 0 && lstrcmpA(cls, s->cls) == 0) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 void* findOwnWindowOfClass(const char* className) {
-  struct Search {
-    DWORD pid;
-    const char* cls;
-    HWND found;
-  } search{GetCurrentProcessId(), className, nullptr};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        char cls[128];
-        if (pid == s->pid && GetClassNameA(w, cls, sizeof cls) > 0 && lstrcmpA(cls, s->cls) == 0) {
-          s->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  OwnWindowSearch search{GetCurrentProcessId(), className, nullptr};
+  EnumWindows(visitOwnWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

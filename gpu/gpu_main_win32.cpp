@@ -1,0 +1,488 @@
+// The GPU monitor: start-up, main window, refresh thread, painting and shutdown.
+#include <windows.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "gpu/monitor_context_win32.h"
+#include "gpu/monitor_texts.h"
+#include "gpu/report_layout.h"
+#include "gpu/report_paint_win32.h"
+#include "gpu/resource.h"
+#include "gpu/slot_refresh.h"
+#include "gpu/web_links.h"
+#include "karvex/Karvex.h"
+#include "karvex/hardware_context.h"
+#include "karvex/safe_text.h"
+
+namespace Brontide {
+
+namespace {
+
+constexpr UINT_PTR kTimerElapsed = 1;
+constexpr UINT_PTR kTimerVideoMemory = 2;
+constexpr DWORD kRefreshSleepMs = 1000;
+constexpr DWORD kStopWaitMs = 2000;
+
+MonitorContext g_context;
+
+Karvexnm::Karvex* library() { return Karvexnm::Karvex::getInstance(); }
+
+// The refresh passes' view of the library.
+class KarvexGpuSource final : public MonitorGpuSource {
+ public:
+  explicit KarvexGpuSource(Karvexnm::Karvex* k) : k_(k) {}
+  bool getGpuPciIds(std::int32_t i, std::uint32_t* v, std::uint32_t* d, std::uint32_t* sv,
+                    std::uint32_t* sd) override {
+    return k_->getGpuPciIds(i, v, d, sv, sd);
+  }
+  const char* getGpuName(std::int32_t i) override { return k_->getGpuName(i); }
+  const char* getGpuCodename(std::int32_t i) override { return k_->getGpuCodename(i); }
+  std::int32_t getGpuBusId(std::int32_t i) override { return k_->getGpuBusId(i); }
+  const char* getGpuDriverVersion(std::int32_t i) override { return k_->getGpuDriverVersion(i); }
+  const char* getGpuBiosString(std::int32_t i) override { return k_->getGpuBiosString(i); }
+  const char* getGpuCatalystVersion(std::int32_t i) override {
+    return k_->getGpuCatalystVersion(i);
+  }
+  const char* getGpuReleaseVersion(std::int32_t i) override { return k_->getGpuReleaseVersion(i); }
+  const char* getGpuDriverDate(std::int32_t i) override { return k_->getGpuDriverDate(i); }
+  std::int32_t getGpuMemorySizeMB(std::int32_t i) override { return k_->getGpuMemorySizeMB(i); }
+  bool getGpuMemoryBus(std::int32_t i, std::int32_t* w, const char** l) override {
+    return k_->getGpuMemoryBus(i, w, l);
+  }
+  const char* getGpuMemoryType(std::int32_t i) override { return k_->getGpuMemoryType(i); }
+  std::int32_t getGpuShaderCores(std::int32_t i) override { return k_->getGpuShaderCores(i); }
+  std::int32_t getGpuVertexShaders(std::int32_t i) override { return k_->getGpuVertexShaders(i); }
+  std::int32_t getGpuPixelShaders(std::int32_t i) override { return k_->getGpuPixelShaders(i); }
+  std::int32_t getGpuTdpWatts(std::int32_t i) override { return k_->getGpuTdpWatts(i); }
+  std::int32_t getGpuTpcCount(std::int32_t i) override { return k_->getGpuTpcCount(i); }
+  std::uint32_t getGpuTpcMask(std::int32_t i) override { return k_->getGpuTpcMask(i); }
+  std::int32_t getGpuSmCount(std::int32_t i) override { return k_->getGpuSmCount(i); }
+  std::int32_t getGpuSpCount(std::int32_t i) override { return k_->getGpuSpCount(i); }
+  std::uint32_t getGpuPerfLevelCount(std::int32_t i) override {
+    return k_->getGpuPerfLevelCount(i);
+  }
+  bool readGpuTemperatures(std::int32_t i, float* g, float* b, float* m, float* p) override {
+    return k_->readGpuTemperatures(i, g, b, m, p);
+  }
+  bool readGpuTemperatureMinima(std::int32_t i, float* g, float* b, float* m, float* p) override {
+    return k_->readGpuTemperatureMinima(i, g, b, m, p);
+  }
+  bool readGpuTemperatureMaxima(std::int32_t i, float* g, float* b, float* m, float* p) override {
+    return k_->readGpuTemperatureMaxima(i, g, b, m, p);
+  }
+  bool readGpuPerfLevel(std::int32_t i, std::uint32_t level, std::uint32_t* id, float* g,
+                        float* m, float* s, float* v) override {
+    return k_->readGpuPerfLevel(i, level, id, g, m, s, v);
+  }
+  bool readGpuCurrentClocks(std::int32_t i, std::int32_t* id, float* g, float* m, float* s,
+                            float* v) override {
+    return k_->readGpuCurrentClocks(i, id, g, m, s, v);
+  }
+  bool readGpuFan(std::int32_t i, float* percent, float* rpm) override {
+    return k_->readGpuFan(i, percent, rpm);
+  }
+  bool readGpuUsage(std::int32_t i, float* g, float* mc) override {
+    return k_->readGpuUsage(i, g, mc);
+  }
+  bool readGpuVideoMemory(std::int32_t i, std::uint32_t* d, std::uint32_t* a, float* u) override {
+    return k_->readGpuVideoMemory(i, d, a, u);
+  }
+  std::int32_t getMainVendorKind() override { return k_->getMainVendorKind(); }
+  const char* getCatalystVersion() override { return k_->getCatalystVersion(); }
+  const char* getOsDescription() override { return k_->getOsDescription(); }
+  const char* getDriverVersionString() override { return k_->getDriverVersionString(); }
+
+ private:
+  Karvexnm::Karvex* k_;
+};
+
+DWORD WINAPI refreshThreadMain(void*) {
+  MonitorContext& c = g_context;
+  const std::int32_t libraryCount = library()->getGpuRecordCount();
+  if (libraryCount <= 0) return 0;
+  const std::uint32_t count = static_cast<std::uint32_t>(libraryCount);
+  MonitorGpuSlot* slots = allocateSlotArray(count);
+  if (slots == nullptr) return 0;
+  KarvexGpuSource source(library());
+  // The static pass fills the array before the painter can see it.
+  runStaticPass(source, slots, count);
+  c.slotCount.store(count);
+  c.slots.store(slots);
+  while (!c.stopRequest.load()) {
+    runLivePass(source, slots, count);
+    c.ready.store(true);
+    Sleep(kRefreshSleepMs);
+  }
+  c.slots.store(nullptr);
+  c.slotCount.store(0);
+  freeSlotArray(slots, count);
+  c.ready.store(false);
+  return 0;
+}
+
+// The fallback block's facts about the primary adapter, OpenGL and OpenCL.
+AdapterFallbackFacts collectFallbackFacts() {
+  Karvexnm::Karvex* k = library();
+  AdapterFallbackFacts f;
+  f.dataLoaded = k->hasPrimaryAdapter();
+  f.card = k->getRendererName();
+  f.driver = k->getDriverVersionString();
+  f.gpu = k->getCodename();
+  f.bios = k->getBiosVersion();
+  f.unifiedShaders = k->getUnifiedShaders();
+  f.tdpWatts = k->getTdpWatts();
+  f.memoryMB = k->getVideoMemoryMB();
+  f.vendorId = k->getVendorId();
+  f.deviceId = k->getDeviceId();
+  f.glVersion = k->getGlVersionText();
+  f.glRenderer = k->getGlRenderer();
+  f.glslVersion = k->getGlslVersionText();
+  f.extensionCount = k->getExtensionCount();
+  f.openClPresent = ensureOpenClPresence();
+  const OpenClSummary cl = g_context.openCl.summary(f.openClPresent);
+  f.openClPlatformCount = cl.platformCount;
+  f.openClFirstPlatformHasDevice = cl.firstPlatformHasDevice;
+  f.openClFirstPlatformVersion = cl.firstPlatformVersion;
+  return f;
+}
+
+void createBackBuffer(HWND hwnd) {
+  MonitorContext& c = g_context;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  const int w = rc.right > 0 ? rc.right : 1;
+  const int h = rc.bottom > 0 ? rc.bottom : 1;
+  HBITMAP fresh = CreateCompatibleBitmap(c.windowDc, w, h);
+  if (fresh == nullptr) return;
+  SelectObject(c.backBufferDc, fresh);
+  if (c.backBuffer != nullptr) DeleteObject(c.backBuffer);
+  c.backBuffer = fresh;
+}
+
+void paintReport(HWND hwnd) {
+  MonitorContext& c = g_context;
+  if (c.windowDcReleased) return;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  if (c.windowDc == nullptr) {
+    c.windowDc = GetDC(hwnd);
+    if (c.windowDc == nullptr) return;
+    c.backBufferDc = CreateCompatibleDC(c.windowDc);
+    createBackBuffer(hwnd);
+  }
+  if (c.backBufferDc == nullptr || c.backBuffer == nullptr) return;
+  FillRect(c.backBufferDc, &rc, c.backgroundBrush);
+  if (c.backgroundPicture != nullptr) {
+    if (c.pictureDc == nullptr) {
+      c.pictureDc = CreateCompatibleDC(c.windowDc);
+      if (c.pictureDc != nullptr) {
+        c.pictureDcOldBitmap =
+            static_cast<HBITMAP>(SelectObject(c.pictureDc, c.backgroundPicture));
+      }
+    }
+    drawBackgroundPicture(c.backBufferDc, c.pictureDc, c.scrollOffset);
+  }
+
+  ReportInput in;
+  const std::int32_t libraryCount = library()->getGpuRecordCount();
+  in.gpuCount = libraryCount > 0 ? static_cast<std::uint32_t>(libraryCount) : 0;
+  in.slotCount = c.slotCount.load();
+  in.slots = c.slots.load();
+  in.detailed = c.detailed;
+  in.elapsedSeconds = c.elapsedSeconds;
+  in.scrollOffset = c.scrollOffset;
+  AdapterFallbackFacts fallback;
+  if (in.gpuCount == 0) {
+    fallback = collectFallbackFacts();
+    in.fallback = &fallback;
+  }
+  executeDrawOps(c.backBufferDc, layoutReport(in));
+  BitBlt(c.windowDc, 0, 0, rc.right, rc.bottom, c.backBufferDc, 0, 0, SRCCOPY);
+}
+
+void setModeMenuText(HWND hwnd) {
+  HMENU menu = GetMenu(hwnd);
+  HMENU view = menu != nullptr ? GetSubMenu(menu, 1) : nullptr;
+  if (view != nullptr) {
+    ModifyMenuA(view, IDM_VIEW_MODE, MF_BYCOMMAND | MF_STRING, IDM_VIEW_MODE,
+                viewMenuItemText(g_context.detailed));
+  }
+}
+
+void updateVideoMemory() {
+  MonitorContext& c = g_context;
+  MonitorGpuSlot* slots = c.slots.load();
+  if (slots == nullptr) return;
+  Karvexnm::Karvex* k = library();
+  if (!k->hasNvxGpuMemoryInfo()) return;
+  const VideoMemoryMB m =
+      videoMemoryFromKB(k->getNvxTotalAvailableMemoryKB(), k->getNvxCurrentAvailableVideoMemoryKB());
+  slots[0].totalVideoMemoryMB = m.total;
+  slots[0].availableVideoMemoryMB = m.available;
+  slots[0].usedVideoMemoryMB = m.used;
+}
+
+void onScroll(HWND hwnd, WPARAM wParam) {
+  MonitorContext& c = g_context;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(hwnd, SB_VERT, &si);
+  const int old = si.nPos;
+  int pos = si.nPos;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: pos -= 1; break;
+    case SB_LINEDOWN: pos += 1; break;
+    case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
+    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
+    case SB_THUMBTRACK: pos = si.nTrackPos; break;
+    case SB_TOP: pos = si.nMin; break;
+    case SB_BOTTOM: pos = si.nMax; break;
+    default: break;
+  }
+  si.fMask = SIF_POS;
+  si.nPos = pos;
+  SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+  GetScrollInfo(hwnd, SB_VERT, &si);
+  if (si.nPos != old) {
+    const int delta = (old - si.nPos) * c.lineHeight;
+    c.scrollOffset += delta;
+    ScrollWindow(hwnd, 0, delta, nullptr, nullptr);
+    UpdateWindow(hwnd);
+  }
+}
+
+void onSize(HWND hwnd) {
+  MonitorContext& c = g_context;
+  if (c.backBuffer != nullptr) createBackBuffer(hwnd);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = c.lineHeight > 0 ? static_cast<UINT>(rc.bottom / c.lineHeight) : 0;
+  SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+void toggleMode(HWND hwnd) {
+  MonitorContext& c = g_context;
+  c.detailed = !c.detailed;
+  setModeMenuText(hwnd);
+  const std::int32_t n = library()->getGpuRecordCount();
+  const WindowSize size = mainWindowSize(c.detailed, n > 0 ? static_cast<std::uint32_t>(n) : 0, true);
+  SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  if (c.backBuffer != nullptr) createBackBuffer(hwnd);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  MonitorContext& c = g_context;
+  switch (msg) {
+    case WM_CREATE: {
+      HDC dc = GetDC(hwnd);
+      TEXTMETRICA tm = {};
+      if (dc != nullptr && GetTextMetricsA(dc, &tm)) {
+        c.lineHeight = tm.tmHeight + tm.tmExternalLeading;
+        if (c.lineHeight <= 0) c.lineHeight = 16;
+      }
+      if (dc != nullptr) ReleaseDC(hwnd, dc);
+      SetWindowTextA(hwnd, windowTitle().c_str());
+      setModeMenuText(hwnd);
+      return 0;
+    }
+    case WM_COMMAND: {
+      const UINT id = LOWORD(wParam);
+      switch (id) {
+        case IDM_EXIT:
+          KillTimer(hwnd, kTimerElapsed);
+          if (c.windowDc != nullptr) ReleaseDC(hwnd, c.windowDc);
+          c.windowDc = nullptr;
+          c.windowDcReleased = true;
+          DestroyWindow(hwnd);
+          return 0;
+        case IDM_VIEW_MODE:
+          toggleMode(hwnd);
+          return 0;
+        case IDM_TOOLS_VERSIONS:
+          showVersionsMessage();
+          return 0;
+        case IDM_TOOLS_GPU_MEMORY:
+          openGpuMemoryWindow();
+          return 0;
+        case IDM_ABOUT:
+          showAboutBox();
+          return 0;
+        default:
+          if (const WebLink* link = webLinkForCommand(id)) {
+            openWebLink(link->redirectId);
+            return 0;
+          }
+          break;
+      }
+      break;
+    }
+    case WM_TIMER:
+      if (wParam == kTimerElapsed) {
+        ++c.elapsedSeconds;
+        paintReport(hwnd);
+        return 0;
+      }
+      if (wParam == kTimerVideoMemory) {
+        updateVideoMemory();
+        return 0;
+      }
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (c.ready.load()) {
+        paintReport(hwnd);
+      } else if (dc != nullptr) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        static const char kInProgress[] = "Brontide initialization in progress...";
+        TextOutA(dc, 10, 10, kInProgress, sizeof kInProgress - 1);
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_SIZE:
+      onSize(hwnd);
+      return 0;
+    case WM_VSCROLL:
+      onScroll(hwnd, wParam);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void readCommandLine(char (&utf8)[1024]) {
+  utf8[0] = '\0';
+  const wchar_t* wide = GetCommandLineW();
+  if (wide == nullptr) return;
+  // The conversion needs room for the whole text; what does not fit is cut.
+  const int needed = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return;
+  std::vector<char> all(static_cast<std::size_t>(needed));
+  if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, all.data(), needed, nullptr, nullptr) <= 0) return;
+  Karvexnm::copyTruncated(utf8, all.data());
+}
+
+void shutDownMonitor() {
+  MonitorContext& c = g_context;
+  closeGpuMemoryWindow();
+  c.stopRequest.store(true);
+  bool threadEnded = true;
+  if (c.refreshThread != nullptr) {
+    threadEnded = WaitForSingleObject(c.refreshThread, kStopWaitMs) == WAIT_OBJECT_0;
+    CloseHandle(c.refreshThread);
+    c.refreshThread = nullptr;
+  }
+  if (c.openClPresent.load()) c.openCl.clear();
+  // A refresh thread still inside the library after the wait keeps using its
+  // GPU records: the library stays up until the process ends with the thread.
+  if (threadEnded) library()->shutdown();
+  if (c.pictureDc != nullptr) {
+    SelectObject(c.pictureDc, c.pictureDcOldBitmap);
+    DeleteDC(c.pictureDc);
+    c.pictureDc = nullptr;
+  }
+  if (c.backgroundPicture != nullptr) DeleteObject(c.backgroundPicture);
+  c.backgroundPicture = nullptr;
+  if (c.backgroundBrush != nullptr) DeleteObject(c.backgroundBrush);
+  c.backgroundBrush = nullptr;
+}
+
+}  // namespace
+
+MonitorContext& monitorContext() { return g_context; }
+
+bool ensureOpenClPresence() {
+  MonitorContext& c = g_context;
+  if (!c.openClPresent.load()) c.openClPresent.store(c.openCl.probe());
+  return c.openClPresent.load();
+}
+
+int runMonitor(HINSTANCE instance) {
+  MonitorContext& c = g_context;
+  c.instance = instance;
+  char commandLine[1024];
+  readCommandLine(commandLine);
+  c.detailed = commandLineAsksDetailed(commandLine);
+  Karvexnm::copyTruncated(c.webHost, webHostFromSetting(std::getenv(kWebHostVariable)).c_str());
+
+  Karvexnm::Karvex* k = library();
+  // The monitor names NVAPI memory type 8 "unknown", as it always has.
+  if (Karvexnm::HardwareContext* hw = k->hardware()) hw->nvapi.gddr5Named = false;
+  if (!k->initialize(2, 0)) {
+    MessageBoxA(nullptr, "Karvex Error!", kProductName, MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  k->sortGpusByBusId();
+
+  c.backgroundPicture = static_cast<HBITMAP>(
+      LoadImageA(instance, MAKEINTRESOURCEA(IDB_BRONTIDE_BACKGROUND), IMAGE_BITMAP, 0, 0, 0));
+  c.backgroundBrush = CreateSolidBrush(0x02000000u | kColourBackground);
+
+  char className[64] = {};
+  if (LoadStringA(instance, IDS_BRONTIDE_CLASS, className, sizeof className) <= 0) {
+    Karvexnm::copyTruncated(className, "GPUV");
+  }
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = mainWindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_BRONTIDE));
+  wc.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(IDI_BRONTIDE_SMALL));
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.hbrBackground = c.backgroundBrush;
+  wc.lpszMenuName = MAKEINTRESOURCEA(IDC_BRONTIDE_MENU);
+  wc.lpszClassName = className;
+  RegisterClassExA(&wc);
+
+  const std::int32_t n = k->getGpuRecordCount();
+  c.gpuCount = n > 0 ? static_cast<std::uint32_t>(n) : 0;
+  const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, false);
+  HWND hwnd = CreateWindowExA(0, className, kProductName, WS_OVERLAPPEDWINDOW | WS_VSCROLL,
+                              CW_USEDEFAULT, 0, size.width, size.height, nullptr, nullptr,
+                              instance, nullptr);
+  if (hwnd == nullptr) {
+    shutDownMonitor();
+    return 0;
+  }
+  c.mainWindow = hwnd;
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  // Scroll range and page for the client size of the shown window.
+  onSize(hwnd);
+  UpdateWindow(hwnd);
+  SetTimer(hwnd, kTimerElapsed, 1000, nullptr);
+  SetTimer(hwnd, kTimerVideoMemory, 1000, nullptr);
+
+  HACCEL accel = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BRONTIDE_ACCEL));
+  c.refreshThread = CreateThread(nullptr, 0, refreshThreadMain, nullptr, 0, nullptr);
+
+  MSG msg = {};
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (accel != nullptr && TranslateAcceleratorA(hwnd, accel, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  shutDownMonitor();
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace Brontide
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  return Brontide::runMonitor(instance);
+}

@@ -1,0 +1,55 @@
+// The monitor's process-wide state, owned by the window thread.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "gpu/monitor_slot.h"
+#include "gpu/opencl_presence.h"
+
+namespace Brontide {
+
+struct MonitorContext {
+  bool detailed = false;
+  std::atomic<bool> ready{false};
+  std::atomic<bool> stopRequest{false};
+  std::atomic<bool> openClPresent{false};
+  std::uint32_t elapsedSeconds = 0;
+  std::int32_t scrollOffset = 0;
+  std::uint32_t gpuCount = 0;
+  // Published by the refresh thread after zero-filling; slotCount is set first.
+  std::atomic<MonitorGpuSlot*> slots{nullptr};
+  std::atomic<std::uint32_t> slotCount{0};
+  HANDLE refreshThread = nullptr;
+
+  HBRUSH backgroundBrush = nullptr;
+  HDC windowDc = nullptr;
+  bool windowDcReleased = false;  // after Exit: the kept context is gone for good
+  HDC backBufferDc = nullptr;
+  HBITMAP backBuffer = nullptr;
+  HBITMAP backgroundPicture = nullptr;
+  HDC pictureDc = nullptr;
+  HBITMAP pictureDcOldBitmap = nullptr;
+  std::int32_t lineHeight = 16;
+  HWND memoryWindow = nullptr;
+  HINSTANCE instance = nullptr;
+  HWND mainWindow = nullptr;
+
+  OpenClPresence openCl;
+  char webHost[256] = {};
+};
+
+MonitorContext& monitorContext();
+
+// Part of the tools: the versions box, the memory window, About and links.
+void showVersionsMessage();
+void openGpuMemoryWindow();
+void closeGpuMemoryWindow();
+void showAboutBox();
+void openWebLink(std::int32_t redirectId);
+// Runs the OpenCL probe unless it has already succeeded; returns the flag.
+bool ensureOpenClPresence();
+
+}  // namespace Brontide

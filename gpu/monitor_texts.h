@@ -1,0 +1,70 @@
+// Texts and sizes of the monitor's window, menu and tools, computed apart
+// from the windows that show them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Brontide {
+
+constexpr const char* kProductName = "Brontide";
+constexpr int kVersionMajor = 0;
+constexpr int kVersionMinor = 3;
+constexpr int kVersionPatch = 1;
+
+// "Brontide v0.3.1".
+std::string windowTitle();
+
+// The View menu's mode item: the mode a click switches to.
+const char* viewMenuItemText(bool detailed);
+
+// True when the command line asks for the detailed layout.
+bool commandLineAsksDetailed(const char* commandLine);
+
+struct WindowSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+// The main window's size at creation or after a mode toggle, for gpuCount GPUs.
+WindowSize mainWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle);
+
+// What the OpenCL presence probe found, as far as the texts need it.
+struct OpenClSummary {
+  bool present = false;
+  std::uint32_t platformCount = 0;
+  bool firstPlatformHasDevice = false;
+  const char* firstPlatformVersion = nullptr;
+  const char* firstPlatformProfile = nullptr;
+};
+
+// The versions message: OpenGL, GLSL and OpenCL lines separated by "\n\r";
+// lines of at most 127 characters, the whole of at most 255.
+std::string versionsMessage(const char* glVersion, std::int32_t extensionCount,
+                            const char* glslVersion, const OpenClSummary& openCl);
+
+// The NVIDIA memory window's text, at most 1023 characters.
+struct NvxMemoryFigures {
+  std::int32_t dedicatedKB = 0;
+  std::int32_t totalAvailableKB = 0;
+  std::int32_t currentAvailableKB = 0;
+  std::int32_t evictionCount = 0;
+  std::int32_t evictedKB = 0;
+};
+std::string memoryInfoText(bool supported, const NvxMemoryFigures& figures);
+
+// Caption of the memory window: "Brontide - OpenGL GPU Memory Info".
+std::string memoryWindowCaption();
+
+// The About box's first line: "Brontide v0.3.1 [<date>@<time>]".
+std::string aboutVersionLine(const char* buildDate, const char* buildTime);
+
+// Video memory of the first GPU from the memory extension, kilobytes to MB.
+struct VideoMemoryMB {
+  std::uint32_t total;
+  std::uint32_t available;
+  std::uint32_t used;
+};
+VideoMemoryMB videoMemoryFromKB(std::int32_t totalKB, std::int32_t availableKB);
+
+}  // namespace Brontide

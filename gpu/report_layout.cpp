@@ -1,0 +1,271 @@
+#include "gpu/report_layout.h"
+
+#include <cstdarg>
+
+#include "karvex/safe_text.h"
+
+namespace Brontide {
+
+namespace {
+
+// Draws report lines: each line is formatted into a 4096-byte buffer, drawn at
+// the current position in the current colour, and moves y down one line.
+class ReportWriter {
+ public:
+  explicit ReportWriter(std::vector<DrawOp>& ops) : ops_(ops) {}
+
+  std::int32_t x = 10;
+  std::int32_t y = 0;
+  std::uint32_t colour = kColourNormal;
+
+  void textAt(std::int32_t tx, std::int32_t ty, const char* text) {
+    ops_.push_back(DrawOp{DrawOp::kText, tx, ty, 0, 0, colour, text});
+  }
+
+  void line(const char* fmt, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 2, 3)))
+#endif
+  {
+    char buf[4096];
+    va_list args;
+    va_start(args, fmt);
+    Karvexnm::formatTruncatedV(buf, sizeof buf, fmt, args);
+    va_end(args);
+    textAt(x, y, buf);
+    y += kLineStep;
+  }
+
+  void fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+            std::uint32_t c) {
+    ops_.push_back(DrawOp{DrawOp::kFillRect, left, top, right, bottom, c, std::string()});
+  }
+
+ private:
+  std::vector<DrawOp>& ops_;
+};
+
+void layoutFallback(ReportWriter& w, const AdapterFallbackFacts* f, std::int32_t s) {
+  w.colour = kColourDim;
+  w.textAt(10, s + 20, "Current graphics drivers not supported.");
+  w.textAt(10, s + 35, "Trying to load available information...");
+  w.colour = kColourBright;
+  w.x = 10;
+  w.y = s + 60;
+  if (f == nullptr || !f->dataLoaded) {
+    w.line("- Loading graphics adapter data failed... Please check your graphics driver.");
+    return;
+  }
+  if (f->card != nullptr) w.line("- Graphics card: %s", f->card);
+  if (f->driver != nullptr) w.line("- Graphics driver: %s", f->driver);
+  if (f->gpu != nullptr) w.line("- GPU: %s", f->gpu);
+  if (f->bios != nullptr) w.line("- BIOS: %s", f->bios);
+  if (f->unifiedShaders != 0) w.line("- Unified shader cores: %d", f->unifiedShaders);
+  if (f->tdpWatts != 0) w.line("- TDP: %dW", f->tdpWatts);
+  if (f->memoryMB != 0) w.line("- Memory size: %dMB", f->memoryMB);
+  if (f->vendorId != 0 && f->deviceId != 0) {
+    w.line("- Device ID: 0x%.4X - 0x%.4X", static_cast<unsigned>(f->vendorId),
+           static_cast<unsigned>(f->deviceId));
+  }
+  if (f->glVersion != nullptr) {
+    if (f->glRenderer != nullptr) {
+      w.line("- OpenGL renderer: %s", f->glRenderer);
+    } else {
+      w.line("- OpenGL renderer: not available");
+    }
+    w.line("- OpenGL %s with %d extensions", f->glVersion, f->extensionCount);
+    if (f->glslVersion != nullptr) w.line("- GLSL %s", f->glslVersion);
+  }
+  if (!f->openClPresent) {
+    w.line("- OpenCL not supported");
+    return;
+  }
+  if (f->openClFirstPlatformHasDevice && f->openClPlatformCount != 0 &&
+      f->openClFirstPlatformVersion != nullptr) {
+    w.line("- OpenCL %s", f->openClFirstPlatformVersion);
+  }
+}
+
+void temperatureLine(ReportWriter& w, const char* label, float cur, float min, float max) {
+  if (cur > 0.0f) {
+    w.line("- %s temp.: %.1f\xB0" "C (min:%.1f\xB0" "C - max:%.1f\xB0" "C)", label, cur, min, max);
+  }
+}
+
+void layoutGpu(ReportWriter& w, const MonitorGpuSlot& g, std::uint32_t index, bool detailed) {
+  const bool nvidia = g.vendorId == kVendorIdNvidia;
+  const bool ati = g.vendorId == kVendorIdAti;
+  const std::int32_t x = w.x;
+  w.fill(x + 4, w.y + 2, x + 304, w.y + 22, kColourHeaderShadow);
+  w.fill(x, w.y - 2, x + 300, w.y + 18, kColourHeaderBar);
+  w.colour = kColourWhite;
+  {
+    char header[4096];
+    Karvexnm::formatTruncated(header, sizeof header, "  GPU %u - %s", index + 1, g.name);
+    w.textAt(x, w.y, header);
+  }
+  w.y += 25;
+  w.colour = kColourNormal;
+
+  if (detailed) {
+    w.line("- GPU: %s", g.chipName);
+    w.line("- Bus ID: %d", g.busNumber);
+    w.line("- Device  ID: %.4X-%.4X", g.vendorId, g.deviceId);
+    w.line("- Subvendor: %s  (%.4X-%.4X)", g.boardMaker, g.subVendorId, g.subDeviceId);
+    w.line("- Driver version: %s", g.driverVersion);
+    w.line("- OS: %s", g.operatingSystem);
+    if (ati) {
+      w.line("-- Catalyst ver: %s", g.catalystVersion);
+      w.line("-- Catalyst rel. ver.: %s", g.catalystReleaseVersion);
+      w.line("-- Catalyst rel date: %s", g.catalystReleaseDate);
+    }
+    w.line("- Bios version: %s", g.biosVersion);
+    w.line("- Memory size: %dMB", g.memorySizeMB);
+  }
+
+  w.colour = kColourHot;
+  temperatureLine(w, "GPU", g.gpuTemp, g.gpuTempMin, g.gpuTempMax);
+  temperatureLine(w, "PCB", g.pcbTemp, g.pcbTempMin, g.pcbTempMax);
+  temperatureLine(w, "Memory", g.memoryTemp, g.memoryTempMin, g.memoryTempMax);
+  temperatureLine(w, "VRM", g.vrmTemp, g.vrmTempMin, g.vrmTempMax);
+  w.colour = kColourNormal;
+
+  if (detailed) {
+    w.line("- Bus width: %d-bit", g.busWidth);
+    w.line("- RAM location: %s", g.ramLocation);
+    w.line("- RAM type: %s", g.ramType);
+    if (g.unifiedShaderCores > 0) {
+      w.line("- GPU cores: %u", g.unifiedShaderCores);
+    } else if (g.vertexPipelines != 0 || g.pixelPipelines != 0) {
+      w.line("- Vertex pipelines: %d", g.vertexPipelines);
+      w.line("- Pixel pipelines: %d", g.pixelPipelines);
+    }
+    if (nvidia) {
+      w.colour = kColourDim;
+      if (g.tpcCount != 0) w.line("  - TPC: %d (NV)", g.tpcCount);
+      if (g.tpcMask != 0) w.line("  - TPC mask: %.4X (NV)", static_cast<unsigned>(g.tpcMask));
+      if (g.smCount != 0) w.line("  - SM: %d (NV)", g.smCount);
+      if (g.spCount != 0) w.line("  - SP: %d (NV)", g.spCount);
+      w.colour = kColourNormal;
+    }
+    if (g.tdpWatts > 0) w.line("- TDP: %u Watts", g.tdpWatts);
+    w.line("- Performance states: %u", g.perfStateCount);
+    // The entries exist only once their array does.
+    const std::uint32_t states = g.perfStates != nullptr ? g.perfStateCount : 0;
+    for (std::uint32_t k = 0; k < states; ++k) {
+      const Karvexnm::PerfLevel& e = g.perfStates[k];
+      w.line("  - Performance state %d",
+             ati ? static_cast<int>(k) : static_cast<int>(e.levelId));
+      w.colour = kColourStateClock;
+      if (e.gpuMHz != 0.0f) w.line("    - GPU: %.1fMHz", e.gpuMHz);
+      if (e.memoryMHz != 0.0f) w.line("    - Mem: %.1fMHz", e.memoryMHz);
+      if (!ati && e.shaderMHz != 0.0f) w.line("    - Shader: %.1fMHz", e.shaderMHz);
+      if (e.volts != 0.0f) w.line("    - VDDC: %.3fV", e.volts);
+      w.colour = kColourNormal;
+    }
+  }
+
+  if (nvidia) {
+    w.line("- Current performance state: %d (NV)", g.currentPerfState);
+    w.colour = kColourHot;
+    if (g.currentGpuMHz != 0.0f) w.line("  - GPU: %.1fMHz", g.currentGpuMHz);
+    if (g.currentMemoryMHz != 0.0f) w.line("  - Mem: %.1fMHz", g.currentMemoryMHz);
+    if (g.currentShaderMHz != 0.0f) w.line("  - Shader: %.1fMHz", g.currentShaderMHz);
+    if (g.currentVddc != 0.0f) w.line("  - VDDC: %.3fV", g.currentVddc);
+    w.colour = kColourNormal;
+  }
+  if (!detailed && ati) {
+    w.line("- Max performance state (ATI):");
+    w.colour = kColourHot;
+    if (g.currentGpuMHz != 0.0f) w.line("---- GPU: %.1fMHz", g.currentGpuMHz);
+    if (g.currentMemoryMHz != 0.0f) w.line("---- Mem: %.1fMHz", g.currentMemoryMHz);
+    if (g.currentVddc != 0.0f) w.line("---- VDDC: %.3fV", g.currentVddc);
+    w.colour = kColourNormal;
+  }
+
+  // The fan takes one line whether or not it has a value to show.
+  {
+    const std::int32_t fanY = w.y;
+    if (g.fanPercent > 0.0f && g.fanRpm > 0.0f) {
+      w.colour = kColourWhite;
+      w.line("- Fan speed: %.1f RPM (%.1f%%)", g.fanRpm, g.fanPercent);
+      w.colour = kColourNormal;
+    } else if (g.fanPercent > 0.0f) {
+      w.line("- Fan speed: %.1f%%", g.fanPercent);
+    } else if (g.fanRpm > 0.0f) {
+      w.line("- Fan speed: %.1f RPM", g.fanRpm);
+    }
+    w.y = fanY + kLineStep;
+  }
+
+  if (nvidia) {
+    if (g.gpuUsage >= 0.0f) {
+      w.colour = kColourWhite;
+      w.line("- GPU usage: %.1f%%", g.gpuUsage);
+      w.colour = kColourNormal;
+    }
+    if (g.gpuMemoryUsage >= 0.0f) {
+      w.colour = kColourWhite;
+      w.line("- GPU memory usage: %.1f%%", g.gpuMemoryUsage);
+      w.colour = kColourNormal;
+    }
+    if (g.gpuMemoryControllerUsage >= 0.0f) {
+      w.colour = kColourWhite;
+      w.line("- GPU memory controller usage: %.1f%%", g.gpuMemoryControllerUsage);
+      w.colour = kColourNormal;
+    }
+  }
+}
+
+}  // namespace
+
+std::string formatElapsedTime(std::uint32_t elapsedSeconds) {
+  char buf[4096];
+  const std::uint32_t rest = elapsedSeconds % 3600;
+  Karvexnm::formatTruncated(buf, sizeof buf, "Elapsed time: %.2u:%.2u:%.2u", elapsedSeconds / 3600,
+                            rest / 60, rest % 60);
+  return buf;
+}
+
+std::vector<DrawOp> layoutReport(const ReportInput& in) {
+  std::vector<DrawOp> ops;
+  ops.reserve(128);
+  ReportWriter w(ops);
+  const std::int32_t s = in.scrollOffset;
+
+  w.colour = kColourBlack;
+  w.textAt(10, s + 5, formatElapsedTime(in.elapsedSeconds).c_str());
+
+  if (in.gpuCount == 0) {
+    layoutFallback(w, in.fallback, s);
+    return ops;
+  }
+  if (in.slots == nullptr) return ops;
+
+  if (in.slots[0].usedVideoMemoryMB > 0) {
+    w.colour = kColourNormal;
+    char buf[4096];
+    Karvexnm::formatTruncated(buf, sizeof buf, "Main 3D adapter - Memory usage: %uMB",
+                              in.slots[0].usedVideoMemoryMB);
+    w.textAt(10, s + 20, buf);
+    w.y = s + 45;
+  } else {
+    w.y = s + 30;
+  }
+
+  // Only the GPUs that have a slot are drawn, whatever the library counts now.
+  const std::uint32_t count = in.gpuCount < in.slotCount ? in.gpuCount : in.slotCount;
+  w.x = 10;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (in.detailed) {
+      w.y = s + 45;
+    } else if (i > 0) {
+      w.y += 25;
+    }
+    layoutGpu(w, in.slots[i], i, in.detailed);
+    if (in.detailed) w.x += kColumnWidth;
+  }
+  return ops;
+}
+
+}  // namespace Brontide

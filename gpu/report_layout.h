@@ -1,0 +1,79 @@
+// The monitor's report as a list of drawing operations. The layout is a plain
+// function of the slots, the display mode, the elapsed time and the scroll
+// offset; the window only executes the list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gpu/monitor_slot.h"
+
+namespace Brontide {
+
+// Colours as 0x00BBGGRR, the layout of a Win32 COLORREF.
+constexpr std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r | (g << 8) | (b << 16);
+}
+constexpr std::uint32_t kColourBackground = rgb(51, 81, 118);
+constexpr std::uint32_t kColourHeaderShadow = rgb(40, 40, 40);
+constexpr std::uint32_t kColourHeaderBar = rgb(120, 120, 190);
+constexpr std::uint32_t kColourBlack = rgb(0, 0, 0);
+constexpr std::uint32_t kColourNormal = rgb(200, 200, 200);
+constexpr std::uint32_t kColourDim = rgb(150, 150, 150);
+constexpr std::uint32_t kColourBright = rgb(250, 250, 250);
+constexpr std::uint32_t kColourHot = rgb(255, 180, 30);
+constexpr std::uint32_t kColourStateClock = rgb(210, 110, 28);
+constexpr std::uint32_t kColourWhite = rgb(255, 255, 255);
+
+constexpr std::int32_t kLineStep = 15;
+constexpr std::int32_t kColumnWidth = 350;
+
+struct DrawOp {
+  enum Kind { kText, kFillRect };
+  Kind kind;
+  std::int32_t x, y;           // text origin, or rectangle's left and top
+  std::int32_t right, bottom;  // rectangles only
+  std::uint32_t colour;
+  std::string text;  // ANSI (Windows-1252), texts only
+};
+
+// What the fallback block shows when the library serves no GPU: the primary
+// adapter summary, the OpenGL texts and the OpenCL probe's outcome.
+struct AdapterFallbackFacts {
+  bool dataLoaded = false;
+  const char* card = nullptr;
+  const char* driver = nullptr;
+  const char* gpu = nullptr;
+  const char* bios = nullptr;
+  std::int32_t unifiedShaders = 0;
+  std::int32_t tdpWatts = 0;
+  std::int32_t memoryMB = 0;
+  std::int32_t vendorId = 0;
+  std::int32_t deviceId = 0;
+  const char* glVersion = nullptr;
+  const char* glRenderer = nullptr;
+  const char* glslVersion = nullptr;
+  std::int32_t extensionCount = 0;
+  bool openClPresent = false;
+  std::uint32_t openClPlatformCount = 0;
+  bool openClFirstPlatformHasDevice = false;
+  const char* openClFirstPlatformVersion = nullptr;
+};
+
+struct ReportInput {
+  std::uint32_t gpuCount = 0;              // the library's GPU count
+  const MonitorGpuSlot* slots = nullptr;   // null until the refresh thread publishes them
+  std::uint32_t slotCount = 0;             // slots in that array
+  bool detailed = false;
+  std::uint32_t elapsedSeconds = 0;
+  std::int32_t scrollOffset = 0;
+  const AdapterFallbackFacts* fallback = nullptr;  // used when gpuCount is 0
+};
+
+// "Elapsed time: hh:mm:ss", hours not limited to two digits.
+std::string formatElapsedTime(std::uint32_t elapsedSeconds);
+
+std::vector<DrawOp> layoutReport(const ReportInput& in);
+
+}  // namespace Brontide

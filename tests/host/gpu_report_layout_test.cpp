@@ -1,0 +1,538 @@
+// The monitor's report layout: positions, colours and texts of every line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gpu/board_maker_table.h"
+#include "gpu/report_layout.h"
+#include "gpu/slot_refresh.h"
+#include "karvex/safe_text.h"
+
+using namespace Brontide;
+
+namespace {
+
+struct Slots {
+  explicit Slots(std::uint32_t n) : count(n), slots(allocateSlotArray(n)) {}
+  ~Slots() { freeSlotArray(slots, count); }
+  MonitorGpuSlot& operator[](std::uint32_t i) { return slots[i]; }
+  std::uint32_t count;
+  MonitorGpuSlot* slots;
+};
+
+void fillNvidia(MonitorGpuSlot& s) {
+  s.vendorId = 0x10DE;
+  s.deviceId = 0x0641;
+  s.subVendorId = 0x1462;
+  s.subDeviceId = 0x1234;
+  Karvexnm::copyTruncated(s.name, "GeForce 9800 GT");
+  Karvexnm::copyTruncated(s.chipName, "G92");
+  s.busNumber = 1;
+  Karvexnm::copyTruncated(s.boardMaker, "MSI");
+  Karvexnm::copyTruncated(s.driverVersion, "Forceware 260.99");
+  Karvexnm::copyTruncated(s.operatingSystem, "Windows 7 64-bit");
+  Karvexnm::copyTruncated(s.biosVersion, "62.92.7e.00.00");
+  s.memorySizeMB = 512;
+  s.gpuTemp = 55.0f;
+  s.gpuTempMin = 48.0f;
+  s.gpuTempMax = 61.5f;
+  s.busWidth = 256;
+  Karvexnm::copyTruncated(s.ramLocation, "GPU dedicated");
+  Karvexnm::copyTruncated(s.ramType, "GDDR3");
+  s.unifiedShaderCores = 112;
+  s.tpcCount = 7;
+  s.tpcMask = 0x7F;
+  s.smCount = 14;
+  s.spCount = 8;
+  s.tdpWatts = 105;
+  s.perfStateCount = 2;
+  s.perfStates = new Karvexnm::PerfLevel[2]();
+  s.perfStates[0] = {0, 600.0f, 900.0f, 1500.0f, 1.1f};
+  s.perfStates[1] = {3, 300.0f, 100.0f, 0.0f, 0.0f};
+  s.currentPerfState = 0;
+  s.currentGpuMHz = 600.0f;
+  s.currentMemoryMHz = 900.0f;
+  s.currentShaderMHz = 1500.0f;
+  s.currentVddc = 1.1f;
+  s.fanPercent = 35.0f;
+  s.fanRpm = 1800.0f;
+}
+
+void fillAti(MonitorGpuSlot& s) {
+  s.vendorId = 0x1002;
+  s.deviceId = 0x6738;
+  s.subVendorId = 0x1234;
+  Karvexnm::copyTruncated(s.name, "Radeon HD 6870");
+  Karvexnm::copyTruncated(s.chipName, "Barts XT");
+  Karvexnm::copyTruncated(s.boardMaker, "Unknown");
+  Karvexnm::copyTruncated(s.catalystVersion, "11.2");
+  Karvexnm::copyTruncated(s.catalystReleaseVersion, "8.821");
+  Karvexnm::copyTruncated(s.catalystReleaseDate, "2011-02-10");
+  s.gpuTemp = 60.0f;
+  s.gpuTempMin = 50.0f;
+  s.gpuTempMax = 70.0f;
+  s.perfStateCount = 2;
+  s.perfStates = new Karvexnm::PerfLevel[2]();
+  s.perfStates[0] = {7, 100.0f, 300.0f, 0.0f, 0.95f};
+  s.perfStates[1] = {9, 900.0f, 1050.0f, 0.0f, 1.175f};
+  s.currentGpuMHz = 900.0f;
+  s.currentMemoryMHz = 1050.0f;
+  s.currentVddc = 1.175f;
+  s.fanPercent = 20.0f;
+}
+
+std::vector<DrawOp> texts(const std::vector<DrawOp>& ops) {
+  std::vector<DrawOp> out;
+  for (const DrawOp& op : ops) {
+    if (op.kind == DrawOp::kText) out.push_back(op);
+  }
+  return out;
+}
+
+const DrawOp* findText(const std::vector<DrawOp>& ops, const std::string& text) {
+  for (const DrawOp& op : ops) {
+    if (op.kind == DrawOp::kText && op.text == text) return &op;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> textLines(const std::vector<DrawOp>& ops) {
+  std::vector<std::string> out;
+  for (const DrawOp& op : texts(ops)) out.push_back(op.text);
+  return out;
+}
+
+// Every text below the first must be one line step below the one before,
+// except where a header (25 px) or a skipped fan line (30 px) sits between.
+void expectLineSteps(const std::vector<DrawOp>& t, std::size_t from, std::size_t to) {
+  for (std::size_t i = from + 1; i < to; ++i) {
+    EXPECT_EQ(t[i].y - t[i - 1].y, 15) << "between '" << t[i - 1].text << "' and '" << t[i].text
+                                       << "'";
+  }
+}
+
+ReportInput input(Slots& s, bool detailed) {
+  ReportInput in;
+  in.gpuCount = s.count;
+  in.slots = s.slots;
+  in.slotCount = s.count;
+  in.detailed = detailed;
+  in.elapsedSeconds = 3723;
+  return in;
+}
+
+TEST(ReportLayout, ElapsedTimeFormatGoesBeyondTwoDigitHours) {
+  EXPECT_EQ(formatElapsedTime(0), "Elapsed time: 00:00:00");
+  EXPECT_EQ(formatElapsedTime(3723), "Elapsed time: 01:02:03");
+  EXPECT_EQ(formatElapsedTime(99 * 3600 + 59 * 60 + 59), "Elapsed time: 99:59:59");
+  EXPECT_EQ(formatElapsedTime(100 * 3600 + 61), "Elapsed time: 100:01:01");
+  EXPECT_EQ(formatElapsedTime(4294967295u), "Elapsed time: 1193046:28:15");
+}
+
+TEST(ReportLayout, NoGpuShowsTheAdapterSummaryFallback) {
+  AdapterFallbackFacts f;
+  f.dataLoaded = true;
+  f.card = "Wine Adapter";
+  f.driver = "8.17.12.5896 (2010-09-22)";
+  f.gpu = "n.a.";
+  f.bios = "n.a.";
+  f.unifiedShaders = 0;
+  f.tdpWatts = 150;
+  f.memoryMB = 1024;
+  f.vendorId = 0x10DE;
+  f.deviceId = 0x0641;
+  f.glVersion = "4.5 (Compatibility Profile) Mesa 22.3.6";
+  f.glRenderer = nullptr;
+  f.glslVersion = "4.50";
+  f.extensionCount = 321;
+  f.openClPresent = true;
+  f.openClPlatformCount = 1;
+  f.openClFirstPlatformHasDevice = true;
+  f.openClFirstPlatformVersion = "OpenCL 3.0 PoCL";
+  ReportInput in;
+  in.elapsedSeconds = 5;
+  in.fallback = &f;
+  const std::vector<DrawOp> ops = layoutReport(in);
+  const std::vector<DrawOp> t = texts(ops);
+  ASSERT_EQ(t.size(), 14u);
+  EXPECT_EQ(ops.size(), t.size()) << "the fallback draws no rectangle";
+  const std::vector<std::string> expected = {
+      "Elapsed time: 00:00:05",
+      "Current graphics drivers not supported.",
+      "Trying to load available information...",
+      "- Graphics card: Wine Adapter",
+      "- Graphics driver: 8.17.12.5896 (2010-09-22)",
+      "- GPU: n.a.",
+      "- BIOS: n.a.",
+      "- TDP: 150W",
+      "- Memory size: 1024MB",
+      "- Device ID: 0x10DE - 0x0641",
+      "- OpenGL renderer: not available",
+      "- OpenGL 4.5 (Compatibility Profile) Mesa 22.3.6 with 321 extensions",
+      "- GLSL 4.50",
+      "- OpenCL OpenCL 3.0 PoCL",
+  };
+  EXPECT_EQ(textLines(ops), expected);
+  EXPECT_EQ(t[0].x, 10);
+  EXPECT_EQ(t[0].y, 5);
+  EXPECT_EQ(t[0].colour, kColourBlack);
+  EXPECT_EQ(t[1].y, 20);
+  EXPECT_EQ(t[2].y, 35);
+  EXPECT_EQ(t[1].colour, kColourDim);
+  EXPECT_EQ(t[2].colour, kColourDim);
+  EXPECT_EQ(t[3].y, 60);
+  for (std::size_t i = 3; i < t.size(); ++i) {
+    EXPECT_EQ(t[i].colour, kColourBright);
+    EXPECT_EQ(t[i].x, 10);
+  }
+  expectLineSteps(t, 3, t.size());
+}
+
+TEST(ReportLayout, FallbackStopsAtFailedAdapterDataOrMissingOpenCl) {
+  AdapterFallbackFacts f;
+  ReportInput in;
+  in.fallback = &f;
+  std::vector<std::string> lines = textLines(layoutReport(in));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3],
+            "- Loading graphics adapter data failed... Please check your graphics driver.");
+
+  f.dataLoaded = true;
+  f.card = "Wine Adapter";
+  f.glVersion = "2.1";
+  f.glRenderer = "llvmpipe";
+  f.openClPresent = false;
+  lines = textLines(layoutReport(in));
+  const std::vector<std::string> expected = {
+      "Elapsed time: 00:00:00", "Current graphics drivers not supported.",
+      "Trying to load available information...", "- Graphics card: Wine Adapter",
+      "- OpenGL renderer: llvmpipe", "- OpenGL 2.1 with 0 extensions", "- OpenCL not supported"};
+  EXPECT_EQ(lines, expected);
+
+  // A runtime whose first platform has no device adds no OpenCL line.
+  f.openClPresent = true;
+  f.openClPlatformCount = 1;
+  f.openClFirstPlatformVersion = "OpenCL 1.2";
+  lines = textLines(layoutReport(in));
+  EXPECT_EQ(lines.back(), "- OpenGL 2.1 with 0 extensions");
+}
+
+TEST(ReportLayout, SlotsNotYetPublishedDrawOnlyTheElapsedTime) {
+  ReportInput in;
+  in.gpuCount = 2;
+  const std::vector<DrawOp> ops = layoutReport(in);
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].text, "Elapsed time: 00:00:00");
+}
+
+TEST(ReportLayout, OneNvidiaGpuSimplified) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  const std::vector<DrawOp> ops = layoutReport(input(s, false));
+  const std::vector<std::string> expected = {
+      "Elapsed time: 01:02:03",
+      "  GPU 1 - GeForce 9800 GT",
+      "- GPU temp.: 55.0\xB0" "C (min:48.0\xB0" "C - max:61.5\xB0" "C)",
+      "- Current performance state: 0 (NV)",
+      "  - GPU: 600.0MHz",
+      "  - Mem: 900.0MHz",
+      "  - Shader: 1500.0MHz",
+      "  - VDDC: 1.100V",
+      "- Fan speed: 1800.0 RPM (35.0%)",
+      "- GPU usage: 0.0%",
+      "- GPU memory usage: 0.0%",
+      "- GPU memory controller usage: 0.0%",
+  };
+  EXPECT_EQ(textLines(ops), expected);
+  const std::vector<DrawOp> t = texts(ops);
+  // Header bar and its shadow come first, under the header text.
+  ASSERT_GE(ops.size(), 3u);
+  EXPECT_EQ(ops[1].kind, DrawOp::kFillRect);
+  EXPECT_EQ(ops[1].colour, kColourHeaderShadow);
+  EXPECT_EQ(ops[1].x, 14);
+  EXPECT_EQ(ops[1].y, 32);
+  EXPECT_EQ(ops[1].right, 314);
+  EXPECT_EQ(ops[1].bottom, 52);
+  EXPECT_EQ(ops[2].colour, kColourHeaderBar);
+  EXPECT_EQ(ops[2].x, 10);
+  EXPECT_EQ(ops[2].y, 28);
+  EXPECT_EQ(ops[2].right, 310);
+  EXPECT_EQ(ops[2].bottom, 48);
+  EXPECT_EQ(t[1].x, 10);
+  EXPECT_EQ(t[1].y, 30);
+  EXPECT_EQ(t[1].colour, kColourWhite);
+  EXPECT_EQ(t[2].y, 55);
+  EXPECT_EQ(t[2].colour, kColourHot);
+  EXPECT_EQ(t[3].colour, kColourNormal);
+  for (int i = 4; i <= 7; ++i) EXPECT_EQ(t[i].colour, kColourHot);
+  EXPECT_EQ(t[8].colour, kColourWhite);
+  for (int i = 9; i <= 11; ++i) EXPECT_EQ(t[i].colour, kColourWhite);
+  expectLineSteps(t, 2, t.size());
+}
+
+TEST(ReportLayout, FanLineKeepsItsHeightWithoutAValueAndPicksItsForm) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  s[0].fanPercent = 0;
+  s[0].fanRpm = 0;
+  std::vector<DrawOp> t = texts(layoutReport(input(s, false)));
+  const DrawOp* vddc = findText(t, "  - VDDC: 1.100V");
+  const DrawOp* usage = findText(t, "- GPU usage: 0.0%");
+  ASSERT_TRUE(vddc && usage);
+  EXPECT_EQ(usage->y - vddc->y, 30) << "an empty line stands for the fan";
+
+  s[0].fanPercent = 40.0f;
+  t = texts(layoutReport(input(s, false)));
+  const DrawOp* fan = findText(t, "- Fan speed: 40.0%");
+  ASSERT_NE(fan, nullptr);
+  EXPECT_EQ(fan->colour, kColourNormal);
+
+  s[0].fanPercent = 0;
+  s[0].fanRpm = 1200.0f;
+  t = texts(layoutReport(input(s, false)));
+  EXPECT_NE(findText(t, "- Fan speed: 1200.0 RPM"), nullptr);
+}
+
+TEST(ReportLayout, OneNvidiaGpuDetailed) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  s[0].pcbTemp = 40.0f;
+  s[0].pcbTempMin = 39.0f;
+  s[0].pcbTempMax = 41.0f;
+  s[0].gpuUsage = 12.5f;
+  const std::vector<DrawOp> ops = layoutReport(input(s, true));
+  const std::vector<std::string> expected = {
+      "Elapsed time: 01:02:03",
+      "  GPU 1 - GeForce 9800 GT",
+      "- GPU: G92",
+      "- Bus ID: 1",
+      "- Device  ID: 10DE-0641",
+      "- Subvendor: MSI  (1462-1234)",
+      "- Driver version: Forceware 260.99",
+      "- OS: Windows 7 64-bit",
+      "- Bios version: 62.92.7e.00.00",
+      "- Memory size: 512MB",
+      "- GPU temp.: 55.0\xB0" "C (min:48.0\xB0" "C - max:61.5\xB0" "C)",
+      "- PCB temp.: 40.0\xB0" "C (min:39.0\xB0" "C - max:41.0\xB0" "C)",
+      "- Bus width: 256-bit",
+      "- RAM location: GPU dedicated",
+      "- RAM type: GDDR3",
+      "- GPU cores: 112",
+      "  - TPC: 7 (NV)",
+      "  - TPC mask: 007F (NV)",
+      "  - SM: 14 (NV)",
+      "  - SP: 8 (NV)",
+      "- TDP: 105 Watts",
+      "- Performance states: 2",
+      "  - Performance state 0",
+      "    - GPU: 600.0MHz",
+      "    - Mem: 900.0MHz",
+      "    - Shader: 1500.0MHz",
+      "    - VDDC: 1.100V",
+      "  - Performance state 3",
+      "    - GPU: 300.0MHz",
+      "    - Mem: 100.0MHz",
+      "- Current performance state: 0 (NV)",
+      "  - GPU: 600.0MHz",
+      "  - Mem: 900.0MHz",
+      "  - Shader: 1500.0MHz",
+      "  - VDDC: 1.100V",
+      "- Fan speed: 1800.0 RPM (35.0%)",
+      "- GPU usage: 12.5%",
+      "- GPU memory usage: 0.0%",
+      "- GPU memory controller usage: 0.0%",
+  };
+  EXPECT_EQ(textLines(ops), expected);
+  const std::vector<DrawOp> t = texts(ops);
+  // Detailed columns start at 45 whether or not the memory line is drawn.
+  EXPECT_EQ(t[1].y, 45);
+  EXPECT_EQ(t[2].y, 70);
+  expectLineSteps(t, 2, t.size());
+  EXPECT_EQ(findText(t, "  - TPC: 7 (NV)")->colour, kColourDim);
+  EXPECT_EQ(findText(t, "- TDP: 105 Watts")->colour, kColourNormal);
+  EXPECT_EQ(findText(t, "  - Performance state 3")->colour, kColourNormal);
+  EXPECT_EQ(findText(t, "    - GPU: 300.0MHz")->colour, kColourStateClock);
+  EXPECT_EQ(findText(t, "- PCB temp.: 40.0\xB0" "C (min:39.0\xB0" "C - max:41.0\xB0" "C)")->colour,
+            kColourHot);
+}
+
+TEST(ReportLayout, PipelinesReplaceCoresWhenThereAreNone) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  s[0].unifiedShaderCores = 0;
+  s[0].vertexPipelines = 6;
+  s[0].pixelPipelines = 16;
+  std::vector<std::string> lines = textLines(layoutReport(input(s, true)));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "- Vertex pipelines: 6"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "- Pixel pipelines: 16"), lines.end());
+  s[0].vertexPipelines = 0;
+  s[0].pixelPipelines = 0;
+  lines = textLines(layoutReport(input(s, true)));
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.find("pipelines"), std::string::npos) << l;
+    EXPECT_EQ(l.find("GPU cores"), std::string::npos) << l;
+  }
+}
+
+TEST(ReportLayout, OneAtiGpuSimplifiedShowsTheMaximumState) {
+  Slots s(1);
+  fillAti(s[0]);
+  const std::vector<DrawOp> ops = layoutReport(input(s, false));
+  const std::vector<std::string> expected = {
+      "Elapsed time: 01:02:03",
+      "  GPU 1 - Radeon HD 6870",
+      "- GPU temp.: 60.0\xB0" "C (min:50.0\xB0" "C - max:70.0\xB0" "C)",
+      "- Max performance state (ATI):",
+      "---- GPU: 900.0MHz",
+      "---- Mem: 1050.0MHz",
+      "---- VDDC: 1.175V",
+      "- Fan speed: 20.0%",
+  };
+  EXPECT_EQ(textLines(ops), expected);
+  const std::vector<DrawOp> t = texts(ops);
+  EXPECT_EQ(t[3].colour, kColourNormal);
+  EXPECT_EQ(t[4].colour, kColourHot);
+  EXPECT_EQ(t[6].colour, kColourHot);
+  EXPECT_EQ(t[7].colour, kColourNormal);
+}
+
+TEST(ReportLayout, OneAtiGpuDetailedNumbersStatesFromZeroWithoutShaderClock) {
+  Slots s(1);
+  fillAti(s[0]);
+  s[0].perfStates[1].shaderMHz = 500.0f;  // never shown for ATI
+  const std::vector<std::string> lines = textLines(layoutReport(input(s, true)));
+  const std::vector<std::string> expected = {
+      "Elapsed time: 01:02:03",
+      "  GPU 1 - Radeon HD 6870",
+      "- GPU: Barts XT",
+      "- Bus ID: 0",
+      "- Device  ID: 1002-6738",
+      "- Subvendor: Unknown  (1234-0000)",
+      "- Driver version: ",
+      "- OS: ",
+      "-- Catalyst ver: 11.2",
+      "-- Catalyst rel. ver.: 8.821",
+      "-- Catalyst rel date: 2011-02-10",
+      "- Bios version: ",
+      "- Memory size: 0MB",
+      "- GPU temp.: 60.0\xB0" "C (min:50.0\xB0" "C - max:70.0\xB0" "C)",
+      "- Bus width: 0-bit",
+      "- RAM location: ",
+      "- RAM type: ",
+      "- Performance states: 2",
+      "  - Performance state 0",
+      "    - GPU: 100.0MHz",
+      "    - Mem: 300.0MHz",
+      "    - VDDC: 0.950V",
+      "  - Performance state 1",
+      "    - GPU: 900.0MHz",
+      "    - Mem: 1050.0MHz",
+      "    - VDDC: 1.175V",
+      "- Fan speed: 20.0%",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(ReportLayout, TwoGpusDetailedSitSideBySide) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillAti(s[1]);
+  const std::vector<DrawOp> t = texts(layoutReport(input(s, true)));
+  const DrawOp* first = findText(t, "  GPU 1 - GeForce 9800 GT");
+  const DrawOp* second = findText(t, "  GPU 2 - Radeon HD 6870");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->x, 10);
+  EXPECT_EQ(second->x, 360);
+  EXPECT_EQ(second->y, first->y);
+  EXPECT_EQ(findText(t, "- GPU: Barts XT")->x, 360);
+  EXPECT_EQ(findText(t, "- GPU: Barts XT")->y, 70);
+}
+
+TEST(ReportLayout, TwoGpusSimplifiedStackWithA25PixelGap) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillAti(s[1]);
+  const std::vector<DrawOp> t = texts(layoutReport(input(s, false)));
+  const DrawOp* lastOfFirst = findText(t, "- GPU memory controller usage: 0.0%");
+  const DrawOp* second = findText(t, "  GPU 2 - Radeon HD 6870");
+  ASSERT_TRUE(lastOfFirst && second);
+  // The first block ends one line below its last line; the next starts 25 lower.
+  EXPECT_EQ(second->y, lastOfFirst->y + 15 + 25);
+  EXPECT_EQ(second->x, 10);
+}
+
+TEST(ReportLayout, MemoryUsageLineMovesTheGpusDown) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillNvidia(s[1]);
+  s[0].usedVideoMemoryMB = 200;
+  for (bool detailed : {false, true}) {
+    const std::vector<DrawOp> t = texts(layoutReport(input(s, detailed)));
+    const DrawOp* mem = findText(t, "Main 3D adapter - Memory usage: 200MB");
+    ASSERT_NE(mem, nullptr);
+    EXPECT_EQ(mem->x, 10);
+    EXPECT_EQ(mem->y, 20);
+    EXPECT_EQ(mem->colour, kColourNormal);
+    EXPECT_EQ(findText(t, "  GPU 1 - GeForce 9800 GT")->y, 45);
+  }
+}
+
+TEST(ReportLayout, ScrollOffsetMovesEverything) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  ReportInput in = input(s, true);
+  const std::vector<DrawOp> before = layoutReport(in);
+  in.scrollOffset = -48;  // three lines of 16 pixels down
+  const std::vector<DrawOp> after = layoutReport(in);
+  ASSERT_EQ(before.size(), after.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].x, before[i].x);
+    EXPECT_EQ(after[i].y, before[i].y - 48);
+    if (before[i].kind == DrawOp::kFillRect) {
+      EXPECT_EQ(after[i].bottom, before[i].bottom - 48);
+    }
+  }
+}
+
+TEST(ReportLayout, OnlyGpusWithASlotAreDrawnWhenTheCountChanges) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  ReportInput in = input(s, true);
+  in.gpuCount = 3;  // the library now counts more GPUs than the thread has slots for
+  const std::vector<std::string> lines = textLines(layoutReport(in));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  GPU 1 - GeForce 9800 GT"), lines.end());
+  for (const std::string& l : lines) EXPECT_EQ(l.find("  GPU 2"), std::string::npos);
+}
+
+TEST(ReportLayout, AStateCountWithoutItsArrayDrawsNoStates) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  delete[] s[0].perfStates;
+  s[0].perfStates = nullptr;
+  const std::vector<std::string> lines = textLines(layoutReport(input(s, true)));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "- Performance states: 2"), lines.end());
+  for (const std::string& l : lines) EXPECT_EQ(l.find("  - Performance state "), std::string::npos);
+}
+
+TEST(ReportLayout, AllZeroSlotDrawsHeaderAndEmptyFanLineOnly) {
+  Slots s(1);
+  const std::vector<DrawOp> ops = layoutReport(input(s, false));
+  const std::vector<std::string> expected = {"Elapsed time: 01:02:03", "  GPU 1 - "};
+  EXPECT_EQ(textLines(ops), expected);
+}
+
+TEST(BoardMakerTable, NamesKnownMakersAndUnknownOthers) {
+  const struct {
+    std::uint32_t id;
+    const char* name;
+  } cases[] = {{0x1462, "MSI"},    {0x1234, "Unknown"}, {0x10DE, "NVIDIA"}, {0x1002, "AMD/ATI"},
+               {0x3842, "EVGA"},   {0x8086, "Intel"},   {0x5333, "S3 Graphics"},
+               {0x105B, "Foxconn"}, {0x107D, "Leadtek"}, {0x19DA, "Zotac"},  {0x1043, "ASUS"},
+               {0x1458, "Gigabyte"}, {0x1569, "Palit"}, {0, "Unknown"}, {0xFFFFFFFF, "Unknown"}};
+  for (const auto& c : cases) EXPECT_STREQ(boardMakerName(c.id), c.name) << std::hex << c.id;
+}
+
+}  // namespace
