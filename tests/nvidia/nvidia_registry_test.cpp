@@ -15,15 +15,9 @@
 
 using Karvexnm::Karvex;
 using testregistry::RegistrySandbox;
+using testregistry::wineAdapterKey;
 
 namespace {
-
-std::string wineAdapterKey() {
-  char path[512] = {};
-  bool sawPrimary = false;
-  if (!Karvexnm::primaryAdapterKeyPath(path, sizeof path, sawPrimary)) return std::string();
-  return path;
-}
 
 class NvidiaRegistry : public ::testing::Test {
  protected:

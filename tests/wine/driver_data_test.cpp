@@ -19,6 +19,7 @@
 
 using namespace Karvexnm;
 using testregistry::RegistrySandbox;
+using testregistry::wineAdapterKey;
 
 namespace {
 
@@ -31,13 +32,6 @@ std::string classKey(int index) {
 // A test-owned adapter key, unique to this process.
 std::string ownAdapterKey() {
   return "SOFTWARE\\OrvantaDriverDataTest" + std::to_string(GetCurrentProcessId()) + "\\Adapter";
-}
-
-std::string wineAdapterKey() {
-  char path[512] = {};
-  bool sawPrimary = false;
-  if (!primaryAdapterKeyPath(path, sizeof path, sawPrimary)) return std::string();
-  return path;
 }
 
 PrimaryDisplayDevice wineDevice() {

@@ -1,8 +1,17 @@
 #include "tests/wine/registry_sandbox.h"
 
+#include "karvex/display_adapter_win32.h"
+
 #include <cstring>
 
 namespace testregistry {
+
+std::string wineAdapterKey() {
+  char path[512] = {};
+  bool sawPrimary = false;
+  if (!Karvexnm::primaryAdapterKeyPath(path, sizeof path, sawPrimary)) return std::string();
+  return path;
+}
 
 bool keyExists(const std::string& key) {
   HKEY h = nullptr;

@@ -10,6 +10,10 @@
 
 namespace testregistry {
 
+// The registry key path (under HKEY_LOCAL_MACHINE) of Wine's primary display
+// adapter, as its device enumeration names it; empty when there is none.
+std::string wineAdapterKey();
+
 class RegistrySandbox {
  public:
   RegistrySandbox() = default;
