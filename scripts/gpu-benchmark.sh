@@ -82,7 +82,7 @@ fi
 if [[ $soak_seconds -gt 0 ]]; then
   echo "== soak over ${soak_seconds} s, every ${interval} s"
   inspector=""
-  [[ -f $bin/gpu_inspector.dll ]] && inspector=$bin/gpu_inspector.dll
+  [[ -f $bin/gpu_window_reader.dll ]] && inspector=$bin/gpu_window_reader.dll
   "$ORVANTA_WINE" "$bin/gpu_bench_sampler.exe" "$soak_seconds" "$interval" $inspector | tr -d '\r' &
   sampler=$!
   for ((t = 0; t <= soak_seconds; t += interval)); do

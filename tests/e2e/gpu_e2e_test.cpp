@@ -86,7 +86,7 @@ class Monitor {
     if (request_ == nullptr) {
       request_ = CreateEventA(nullptr, FALSE, FALSE, ("BrontideInspectRequest_" + suffix).c_str());
       done_ = CreateEventA(nullptr, FALSE, FALSE, ("BrontideInspectDone_" + suffix).c_str());
-      if (!inject(programFolder() + "gpu_inspector.dll")) return {};
+      if (!inject(programFolder() + "gpu_window_reader.dll")) return {};
     }
     SetEvent(request_);
     if (WaitForSingleObject(done_, 15000) != WAIT_OBJECT_0) return {};

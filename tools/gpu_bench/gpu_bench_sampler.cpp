@@ -3,7 +3,7 @@
 // interval:
 //   gpu_bench_sampler.exe <seconds> <interval-seconds> [inspector.dll]
 // Wine answers handle and GUI object counts only inside the process: with the
-// inspector DLL of the end-to-end tests (gpu_inspector.dll) the counts come
+// inspector DLL of the end-to-end tests (gpu_window_reader.dll) the counts come
 // from inside the monitor.
 #include <windows.h>
 #include <psapi.h>
