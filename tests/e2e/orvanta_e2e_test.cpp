@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/driver/ui_driver.h"
+#include "tests/wine/registry_sandbox.h"
 
 namespace {
 
@@ -238,27 +239,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "This demo requires the support of OpenGL 2.0 and FBO."}),
     [](const testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
 
-TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
-#if !defined(ORVANTA_HAVE_NVAPI_DOUBLE)
-  GTEST_SKIP() << "needs the NVAPI test double (tests/doubles/nvapi_double.cpp)";
-#else
-  const std::string scenario = uidriver::makeWorkFolder("nvscenario") + "nvidia.ini";
-  {
-    FILE* f = std::fopen(scenario.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("[nvidia.gpu0]\nbus = 1\ndevice = 0x0640\nname = GeForce 9500 GT\n"
-               "sensor_targets = 1\nsensor_temps = 57\n",
-               f);
-    std::fclose(f);
-  }
+#if defined(ORVANTA_HAVE_NVAPI_DOUBLE)
+// One simulated GeForce 9500 GT at 57 degrees behind the NVAPI double, found
+// through PATH (the doubles are not next to orvanta.exe).
+bool StartWithSimulatedNvidiaGpu(OrvantaRun& run, const std::string& tag) {
+  const std::string scenario = uidriver::makeWorkFolder(tag + "-scenario") + "nvidia.ini";
+  FILE* f = std::fopen(scenario.c_str(), "w");
+  if (f == nullptr) return false;
+  std::fputs("[nvidia.gpu0]\nbus = 1\ndevice = 0x0640\nname = GeForce 9500 GT\n"
+             "sensor_targets = 1\nsensor_temps = 57\n",
+             f);
+  std::fclose(f);
   // The doubles' folder, a Linux path seen through Wine's Z: drive.
   std::string doubles = "Z:" ORVANTA_NVIDIA_TEST_DIR;
   std::replace(doubles.begin(), doubles.end(), '/', '\\');
   char path[8192] = {};
   GetEnvironmentVariableA("PATH", path, sizeof path);
+  return run.start(tag, {"ORVANTA_SCENARIO=" + scenario, "PATH=" + doubles + ";" + path});
+}
+#endif
+
+TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
+#if !defined(ORVANTA_HAVE_NVAPI_DOUBLE)
+  GTEST_SKIP() << "needs the NVAPI test double (tests/doubles/nvapi_double.cpp)";
+#else
   OrvantaRun run;
-  ASSERT_TRUE(run.start("nvidia", {"ORVANTA_SCENARIO=" + scenario,
-                                   "PATH=" + doubles + ";" + path}));
+  ASSERT_TRUE(StartWithSimulatedNvidiaGpu(run, "nvidia"));
   ASSERT_NE(run.waitForMain(), nullptr);
   // Wine's display adapter (vendor 0x0000) is the primary one, so the main
   // GPU temperature, which follows the primary adapter's vendor, reads 0:
@@ -277,6 +283,47 @@ TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
   EXPECT_NE(log.find("9500 GT", gpu), std::string::npos) << log;
   EXPECT_NE(log.find("----> GPU temperature: 57.000\xB0" "C", gpu), std::string::npos) << log;
   EXPECT_NE(log.find("----> Graphics driver: ", gpu), std::string::npos) << log;
+#endif
+}
+
+// Runs only as e2e.orvanta.nvidia_primary, alone: it makes Wine's display
+// adapter report an NVIDIA PCI ID to every process of the prefix for a while.
+TEST(OrvantaNvidiaPrimary, TitleShowsTheMainGpuTemperatureWithinTwoSeconds) {
+#if !defined(ORVANTA_HAVE_NVAPI_DOUBLE)
+  GTEST_SKIP() << "needs the NVAPI test double (tests/doubles/nvapi_double.cpp)";
+#else
+  const char* enabled = std::getenv("ORVANTA_E2E_NVIDIA_PRIMARY");
+  if (!enabled || std::string(enabled) != "1") {
+    GTEST_SKIP() << "changes the display adapter of the whole prefix (run as e2e.orvanta.nvidia_primary)";
+  }
+  // Wine reports the adapter's HardwareID as the primary display device's
+  // DeviceID, which gives the main vendor: NVIDIA here.
+  testregistry::RegistrySandbox registry;
+  const std::string adapter = testregistry::wineAdapterEnumKey();
+  ASSERT_FALSE(adapter.empty()) << "no enumeration key for the primary display device";
+  ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
+                                      "PCI\\VEN_10DE&DEV_0640&SUBSYS_00000000&REV_A1"));
+
+  OrvantaRun run;
+  ASSERT_TRUE(StartWithSimulatedNvidiaGpu(run, "nvidia-primary"));
+  ASSERT_NE(run.waitForMain(), nullptr);
+  const std::string expected = "Pelwick Orvanta - GPU: 57\xB0" "C";
+  EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == expected; }, 2000))
+      << "title: " << uidriver::windowText(run.main);
+  // The GPU page's temperature field follows the same timer.
+  std::string field;
+  for (HWND p : uidriver::childDialogs(uidriver::control(run.main, kTabs))) {
+    if (GetDlgItem(p, kGpuTemperatureField)) field = uidriver::controlText(p, kGpuTemperatureField);
+  }
+  EXPECT_NE(field.find("57"), std::string::npos) << field;
+  // Minimised, the title loses the product name; restored, it has it again.
+  ShowWindow(run.main, SW_MINIMIZE);
+  EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == "GPU: 57\xB0" "C"; }, 3000))
+      << "minimised title: " << uidriver::windowText(run.main);
+  ShowWindow(run.main, SW_RESTORE);
+  EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == expected; }, 3000))
+      << "restored title: " << uidriver::windowText(run.main);
+  EXPECT_EQ(run.quit(), 0);
 #endif
 }
 

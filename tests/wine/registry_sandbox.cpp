@@ -13,6 +13,41 @@ std::string wineAdapterKey() {
   return path;
 }
 
+std::string wineAdapterEnumKey() {
+  DISPLAY_DEVICEA dd;
+  std::string deviceId;
+  for (DWORD i = 0;; ++i) {
+    ZeroMemory(&dd, sizeof dd);
+    dd.cb = sizeof dd;
+    if (!EnumDisplayDevicesA(nullptr, i, &dd, 0)) return std::string();
+    if (dd.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) {
+      deviceId = dd.DeviceID;
+      break;
+    }
+  }
+  // "PCI\VEN_...&REV_.." names the key below Enum; its instances are its subkeys.
+  const std::string device = "System\\CurrentControlSet\\Enum\\" + deviceId;
+  HKEY h = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, device.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) {
+    return std::string();
+  }
+  std::string found;
+  char name[256];
+  for (DWORD i = 0; found.empty(); ++i) {
+    DWORD size = sizeof name;
+    if (RegEnumKeyExA(h, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    char ids[1024] = {};
+    DWORD idsSize = sizeof ids - 2;
+    if (RegGetValueA(h, name, "HardwareID", RRF_RT_REG_MULTI_SZ, nullptr, ids, &idsSize) ==
+            ERROR_SUCCESS &&
+        lstrcmpiA(ids, deviceId.c_str()) == 0) {
+      found = device + "\\" + name;
+    }
+  }
+  RegCloseKey(h);
+  return found;
+}
+
 bool keyExists(const std::string& key) {
   HKEY h = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) {

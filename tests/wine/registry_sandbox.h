@@ -14,6 +14,10 @@ namespace testregistry {
 // adapter, as its device enumeration names it; empty when there is none.
 std::string wineAdapterKey();
 
+// The device enumeration key of that adapter ("System\CurrentControlSet\Enum\PCI\...\<instance>"),
+// whose HardwareID Wine reports as the display device's DeviceID; empty when none.
+std::string wineAdapterEnumKey();
+
 class RegistrySandbox {
  public:
   RegistrySandbox() = default;
