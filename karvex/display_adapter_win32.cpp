@@ -78,15 +78,17 @@ bool isNtPlatform(DWORD& major) {
 
 }  // namespace
 
-bool primaryAdapterKeyPath(char* out, std::size_t outSize, bool& sawPrimary) {
-  sawPrimary = false;
-  DISPLAY_DEVICEA dd;
+bool findPrimaryDisplayAdapter(DISPLAY_DEVICEA& dd) {
   for (DWORD i = 0; displayAdapter(i, dd); ++i) {
-    if ((dd.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) == 0) continue;
-    sawPrimary = true;
-    return adapterKeyPathFromDeviceKey(dd.DeviceKey, out, outSize);
+    if ((dd.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0) return true;
   }
   return false;
+}
+
+bool primaryAdapterKeyPath(char* out, std::size_t outSize, bool& sawPrimary) {
+  DISPLAY_DEVICEA dd;
+  sawPrimary = findPrimaryDisplayAdapter(dd);
+  return sawPrimary && adapterKeyPathFromDeviceKey(dd.DeviceKey, out, outSize);
 }
 
 bool readDriverDataBeforeVista(const PrimaryDisplayDevice& device, DriverStrings& driver,
@@ -213,11 +215,7 @@ void HardwareContext::findPrimaryDisplayDevice() {
   primaryDevice = PrimaryDisplayDevice{};
   primaryDevice.searched = true;
   DISPLAY_DEVICEA dd;
-  bool primary = false;
-  for (DWORD i = 0; !primary && displayAdapter(i, dd); ++i) {
-    primary = (dd.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0;
-  }
-  if (!primary) return;
+  if (!findPrimaryDisplayAdapter(dd)) return;
   copyTruncatedN(primaryDevice.deviceIdText, sizeof primaryDevice.deviceIdText, dd.DeviceID, 255);
   copyTruncatedN(primaryDevice.deviceDescription, sizeof primaryDevice.deviceDescription,
                  dd.DeviceString, 255);

@@ -4,12 +4,17 @@
 // version.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 
 #include "karvex/display_adapter.h"
 #include "karvex/gpu_record.h"
 
 namespace Karvexnm {
+
+// The first display device flagged as the primary one; false when none is.
+bool findPrimaryDisplayAdapter(DISPLAY_DEVICEA& dd);
 
 // The driver key of the first primary display adapter, under
 // HKEY_LOCAL_MACHINE; false when there is no primary adapter or its key text

@@ -15,16 +15,8 @@ std::string wineAdapterKey() {
 
 std::string wineAdapterEnumKey() {
   DISPLAY_DEVICEA dd;
-  std::string deviceId;
-  for (DWORD i = 0;; ++i) {
-    ZeroMemory(&dd, sizeof dd);
-    dd.cb = sizeof dd;
-    if (!EnumDisplayDevicesA(nullptr, i, &dd, 0)) return std::string();
-    if (dd.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) {
-      deviceId = dd.DeviceID;
-      break;
-    }
-  }
+  if (!Karvexnm::findPrimaryDisplayAdapter(dd)) return std::string();
+  const std::string deviceId = dd.DeviceID;
   // "PCI\VEN_...&REV_.." names the key below Enum; its instances are its subkeys.
   const std::string device = "System\\CurrentControlSet\\Enum\\" + deviceId;
   HKEY h = nullptr;
