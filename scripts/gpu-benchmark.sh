@@ -34,7 +34,7 @@ bin=build/win64/bin
 [[ -x $bin/gpu.exe && -x $bin/gpu_bench_sampler.exe ]] || {
   echo "build the win64 preset first (cmake --build --preset win64)" >&2; exit 1; }
 session=build/win64/wine-session
-[[ -f $session/env ]] || scripts/wine-session.sh start "$session" >/dev/null
+scripts/wine-session.sh running "$session" || scripts/wine-session.sh start "$session" >/dev/null
 # shellcheck disable=SC1091
 source "$session/env"
 exe=$bin/gpu.exe

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bin=build/win64/bin
 out=build/win64/screenshots
 session=build/win64/wine-session
-[[ -f $session/env ]] || scripts/wine-session.sh start "$session" >/dev/null
+scripts/wine-session.sh running "$session" || scripts/wine-session.sh start "$session" >/dev/null
 # shellcheck disable=SC1091
 source "$session/env"
 mkdir -p "$out"

@@ -19,10 +19,7 @@ done
 
 session=${ORVANTA_WINE_SESSION:-build/win64/wine-session}
 started=
-session_running() {
-  [[ -f $session/env ]] && (source "$session/env" && xdpyinfo >/dev/null 2>&1)
-}
-if ! session_running; then
+if ! scripts/wine-session.sh running "$session"; then
   scripts/wine-session.sh start "$session" >/dev/null
   started=1
 fi

@@ -6,16 +6,14 @@ cd "$(dirname "$0")/.."
 
 if [[ $(id -u) -eq 0 ]]; then bash scripts/setup.sh; else sudo bash scripts/setup.sh; fi
 
-for preset in win32 win64; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-done
-
 # The product is the 32-bit build; a kernel without 32-bit support can only run the 64-bit one.
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then build=build/win32; else
-  build=build/win64
-  echo "run: this machine cannot run 32-bit programs; starting the 64-bit build"
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then preset=win32; else
+  preset=win64
+  echo "run: this machine cannot run 32-bit programs; building and starting the 64-bit build"
 fi
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+build=build/$preset
 
 session=$build/run-session
 scripts/wine-session.sh start "$session" >/dev/null

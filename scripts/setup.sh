@@ -12,7 +12,7 @@ PACKAGES=(
   libgl1:i386 libglx0:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   libgl1 libglx0 libgl1-mesa-dri libglx-mesa0 mesa-utils
   pocl-opencl-icd ocl-icd-libopencl1 clinfo
-  libstb-dev googletest cmake ninja-build g++ make imagemagick dpkg-dev xz-utils ca-certificates
+  libstb-dev googletest libgtest-dev cmake ninja-build g++ make imagemagick dpkg-dev xz-utils ca-certificates
 )
 
 log() { printf 'setup: %s\n' "$*"; }
@@ -20,21 +20,21 @@ log() { printf 'setup: %s\n' "$*"; }
 missing_packages() {
   local p status
   for p in "${PACKAGES[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    # A package installed for both architectures answers once per architecture.
+    status=$(dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | sort -u || true)
     [[ "$status" == "install ok installed" ]] || printf '%s\n' "$p"
   done
 }
 
+# Everything below writes system folders: run the whole script as root.
 if [[ $(id -u) -ne 0 ]]; then
-  SUDO=sudo
-else
-  SUDO=
+  exec sudo bash "$0" "$@"
 fi
 
 # --- Debian packages -----------------------------------------------------
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   log "adding the i386 architecture"
-  $SUDO dpkg --add-architecture i386
+  dpkg --add-architecture i386
   NEED_UPDATE=1
 fi
 
@@ -44,7 +44,7 @@ if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sour
   # Mirror the existing main deb source so the same archive serves the sources.
   uris=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
   [[ -n "$uris" ]] || uris=http://deb.debian.org/debian
-  $SUDO tee "$SRC_LIST" >/dev/null <<SRC
+  tee "$SRC_LIST" >/dev/null <<SRC
 Types: deb-src
 URIs: $uris
 Suites: bookworm bookworm-updates
@@ -58,9 +58,9 @@ mapfile -t MISSING < <(missing_packages)
 if [[ ${#MISSING[@]} -gt 0 || -n "${NEED_UPDATE:-}" ]]; then
   log "installing ${#MISSING[@]} package(s)"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
+  apt-get update -qq
   # pocl must stay 64-bit only: its i386 build pulls binutils:i386 and removes the native compiler.
-  $SUDO apt-get install -y -qq --no-install-recommends "${PACKAGES[@]}" >/dev/null
+  apt-get install -y -qq --no-install-recommends "${PACKAGES[@]}" >/dev/null
 fi
 
 # --- GLEW and GoogleTest for the Windows targets --------------------------
@@ -101,7 +101,7 @@ build_gtest() {
   rm -rf "$bdir"
 }
 
-$SUDO mkdir -p "$DEPS_DIR"
+mkdir -p "$DEPS_DIR"
 for t in i686-w64-mingw32 x86_64-w64-mingw32; do
   build_glew "$t"
   build_gtest "$t"

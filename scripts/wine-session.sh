@@ -3,9 +3,10 @@
 # tree, a persistent wineserver and, when no display is reachable, an Xvfb.
 #   wine-session.sh start DIR   create DIR/prefix if needed, write DIR/env
 #   wine-session.sh stop DIR    stop the wineserver and the Xvfb started here
+#   wine-session.sh running DIR true when DIR's session is up (its display answers)
 set -euo pipefail
 
-cmd=${1:?start or stop}
+cmd=${1:?start, stop or running}
 dir=${2:?session directory}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
@@ -47,10 +48,20 @@ else
   export WINELOADER=/usr/lib/wine/wine64
 fi
 
+session_display() {
+  [[ -f $envfile ]] && (source "$envfile" && display_works "$DISPLAY" && echo "$DISPLAY")
+}
+
 case "$cmd" in
+  running)
+    session_display >/dev/null
+    ;;
   start)
     if display_works "${DISPLAY:-}"; then
       display=$DISPLAY
+    elif display=$(session_display); then
+      # This session's own Xvfb is still up (started by an earlier run): reuse it.
+      :
     else
       display=$(start_xvfb)
     fi
@@ -88,10 +99,11 @@ ENV
       kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
       rm -f "$dir/xvfb.pid"
     fi
+    rm -f "$envfile"
     echo "wine-session: stopped"
     ;;
   *)
-    echo "usage: wine-session.sh start|stop DIR" >&2
+    echo "usage: wine-session.sh start|stop|running DIR" >&2
     exit 2
     ;;
 esac
