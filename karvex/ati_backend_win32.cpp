@@ -15,6 +15,7 @@
 #include "karvex/hardware_context.h"
 #include "karvex/log_channel.h"
 #include "karvex/safe_text.h"
+#include "karvex/windows_version_win32.h"
 
 namespace Karvexnm {
 
@@ -33,13 +34,6 @@ void* KARVEX_ADL_CALLBACK adlAllocate(int size) {
 void say(const char* text) {
   std::fputs(text, stdout);
   std::fflush(stdout);
-}
-
-bool isVistaOrLater() {
-  OSVERSIONINFOA ver;
-  ZeroMemory(&ver, sizeof ver);
-  ver.dwOSVersionInfoSize = sizeof ver;
-  return GetVersionExA(&ver) && ver.dwMajorVersion >= 6;
 }
 
 // Kernel-mode thunk records of the display driver interface.
@@ -187,7 +181,7 @@ void logAdapterList(const std::vector<AdlAdapterInfo>& infos, const AdlEntryPoin
 }  // namespace
 
 std::int32_t HardwareContext::queryAtiLinkedGpuCount() {
-  return isVistaOrLater() ? linkedGpuCountVista() : linkedGpuCountXp();
+  return windowsVistaOrLater() ? linkedGpuCountVista() : linkedGpuCountXp();
 }
 
 bool HardwareContext::enumerateAtiGpus() {
@@ -309,16 +303,19 @@ bool HardwareContext::enumerateAtiGpus() {
     AdlAdapterRecord& rec = adl.adapters[k];
     log.log("Adapter %d", static_cast<int>(k));
     rec.adapterIndex = infos[i].adapterIndex;
-    if (api.memoryInfoGet != nullptr) {
-      unsigned char mem[kAdlMemoryInfoSize];
-      prepareAdlMemoryInfo(mem);
-      if (api.memoryInfoGet(rec.adapterIndex, mem) == kAdlOk) {
-        const AdlMemoryInfo m = decodeAdlMemoryInfo(mem);
-        log.log("- memory: size=%d - type=%s", static_cast<int>(m.sizeBytes >> 20), m.type);
+    // Memory and temperature are read here only for the log: no driver calls when it is off.
+    if (log.enabled()) {
+      if (api.memoryInfoGet != nullptr) {
+        unsigned char mem[kAdlMemoryInfoSize];
+        prepareAdlMemoryInfo(mem);
+        if (api.memoryInfoGet(rec.adapterIndex, mem) == kAdlOk) {
+          const AdlMemoryInfo m = decodeAdlMemoryInfo(mem);
+          log.log("- memory: size=%d - type=%s", static_cast<int>(m.sizeBytes >> 20), m.type);
+        }
       }
+      log.log("- temperature[%d]: %f\260C", static_cast<int>(k),
+              static_cast<double>(readAdlTemperature(static_cast<std::int32_t>(k))));
     }
-    log.log("- temperature[%d]: %f\260C", static_cast<int>(k),
-            static_cast<double>(readAdlTemperature(static_cast<std::int32_t>(k))));
     if (api.odParametersGet != nullptr) {
       unsigned char params[kAdlOdParametersSize];
       prepareAdlOdParameters(params);

@@ -6,6 +6,7 @@
 #include "karvex/opengl_extension_list.h"
 #include "karvex/opengl_msaa_modes.h"
 #include "karvex/opengl_probe_win32.h"
+#include "karvex/windows_version_win32.h"
 
 namespace Karvexnm {
 
@@ -63,13 +64,6 @@ void enumerateMultisampleFormats(HDC dc, const PixelFormatRequest& req,
 }  // namespace
 
 const WglEntryPoints& wglEntryPoints() { return entryPoints(); }
-
-bool windowsVistaOrLater() {
-  OSVERSIONINFOA ver;
-  ZeroMemory(&ver, sizeof ver);
-  ver.dwOSVersionInfoSize = sizeof ver;
-  return GetVersionExA(&ver) && ver.dwMajorVersion >= 6;
-}
 
 void fillPixelFormatDescriptor(PIXELFORMATDESCRIPTOR& pfd, const PixelFormatRequest& req,
                                bool composition) {

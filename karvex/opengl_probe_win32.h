@@ -30,9 +30,6 @@ const WglEntryPoints& wglEntryPoints();
 void fillPixelFormatDescriptor(PIXELFORMATDESCRIPTOR& pfd, const PixelFormatRequest& req,
                                bool composition);
 
-// Windows Vista or later (the composition flag is asked for there).
-bool windowsVistaOrLater();
-
 // Fills the MSAA mode list from the pixel formats of a throw-away "_DummyRW"
 // window; leaves it empty when the driver has no WGL multisample support or
 // any step fails.

@@ -13,8 +13,8 @@ bool glVersionNeedsIntegerQuery(const char* versionText);
 // The context version from its GL_VERSION text: the first character gives the
 // major version; below '3' the third character gives the minor version,
 // otherwise both come from the integer queries (queriedMajor, queriedMinor).
-// A text that does not start with a digit, and an integer query that gave
-// nothing, leave major and minor as they are.
+// When the integer query gave nothing, the text's own digits are used; a text
+// that does not start with a digit leaves major and minor as they are.
 void parseGlVersion(const char* versionText, std::int32_t queriedMajor, std::int32_t queriedMinor,
                     std::int32_t& major, std::int32_t& minor);
 

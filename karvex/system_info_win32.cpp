@@ -4,7 +4,9 @@
 #include <x86intrin.h>
 
 #include "karvex/hardware_context.h"
+#include "karvex/registry_read_win32.h"
 #include "karvex/safe_text.h"
+#include "karvex/windows_version_win32.h"
 
 namespace Karvexnm {
 
@@ -29,21 +31,6 @@ CpuidLeaves readCpuidLeaves() {
   l.ext0 = cpuid(0x80000000u);
   if (l.ext0.eax >= 0x80000008u) l.ext8 = cpuid(0x80000008u);
   return l;
-}
-
-bool readRegistryText(HKEY root, const char* path, const char* value, char* out, DWORD outSize) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  DWORD type = 0;
-  DWORD size = outSize - 1;  // room for a terminator the value may lack
-  const LONG rc = RegQueryValueExA(key, value, nullptr, &type, reinterpret_cast<BYTE*>(out), &size);
-  RegCloseKey(key);
-  if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
-    out[0] = '\0';
-    return false;
-  }
-  out[size < outSize ? size : outSize - 1] = '\0';
-  return true;
 }
 
 bool isRunningOn64BitWindows() {
@@ -82,10 +69,9 @@ void HardwareContext::describeSystem() {
 
   copyTruncated(s.cpuName, "n.a");
   if (ver.dwPlatformId == VER_PLATFORM_WIN32_NT) {
-    char name[128];
-    if (readRegistryText(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
-                         "ProcessorNameString", name, sizeof name)) {
-      copyTruncated(s.cpuName, name);
+    RegistryKey processor;
+    if (processor.open(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")) {
+      processor.readString("ProcessorNameString", s.cpuName, sizeof s.cpuName);
     }
   }
 
@@ -141,6 +127,13 @@ std::int32_t HardwareContext::measureCpuSpeedMHz() {
   }
   system.cpuSpeedMHz = cpuMHzFromTsc(tscEnd - tscStart);
   return system.cpuSpeedMHz;
+}
+
+bool windowsVistaOrLater() {
+  OSVERSIONINFOA ver;
+  ZeroMemory(&ver, sizeof ver);
+  ver.dwOSVersionInfoSize = sizeof ver;
+  return GetVersionExA(&ver) && ver.dwMajorVersion >= 6;
 }
 
 }  // namespace Karvexnm
