@@ -49,7 +49,9 @@ ChoosePixelFormatArb gChoosePixelFormat = nullptr;
 int readInt(GLenum name) {
   GLint v = 0;
   glGetIntegerv(name, &v);
-  while (glGetError() != GL_NO_ERROR) {
+  // Drain what a query the context does not know left behind (bounded: a lost
+  // context may report an error for ever).
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   return v;
 }

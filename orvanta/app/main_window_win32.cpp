@@ -119,7 +119,7 @@ void OnInitDialog(HWND dlg) {
   SetClassLongPtrA(dlg, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
   HICON small = static_cast<HICON>(LoadImageA(gApp.instance, MAKEINTRESOURCEA(IDI_ORVANTA),
                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                              GetSystemMetrics(SM_CYSMICON), 0));
+                                              GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   if (small) SendMessageA(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 
   gApp.tabControl = GetDlgItem(dlg, IDC_MAIN_TABS);
@@ -132,13 +132,21 @@ void OnInitDialog(HWND dlg) {
   if (gApp.splashWindow) PostMessageA(gApp.splashWindow, WM_CLOSE, 0, 0);
 }
 
+// The timer runs every second; a title or field is only redrawn when its text changes.
+void SetWindowTextIfChanged(HWND window, const char* text) {
+  if (window == nullptr) return;
+  char current[128] = {};
+  GetWindowTextA(window, current, sizeof current);
+  if (lstrcmpA(current, text) != 0) SetWindowTextA(window, text);
+}
+
 void OnTimer() {
   if (gApp.temperatureAvailable != 1) return;
   const float celsius = UpdateTemperatureTitle();
   if (gApp.gpuPage) {
     char text[64];
     FormatTemperatureField(text, sizeof text, celsius);
-    SetDlgItemTextA(gApp.gpuPage, IDC_GPU_TEMPERATURE, text);
+    SetWindowTextIfChanged(GetDlgItem(gApp.gpuPage, IDC_GPU_TEMPERATURE), text);
   }
 }
 
@@ -175,10 +183,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
       return FALSE;
     case WM_CTLCOLORSTATIC:
       if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == IDC_DEMO_GROUP) {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, gApp.captionTextColour);
-        SetBkColor(dc, gApp.captionBackColour);
-        return reinterpret_cast<INT_PTR>(gApp.groupBoxBrush);
+        return PageStaticColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), true);
       }
       return FALSE;
     case WM_COMMAND:
@@ -228,7 +233,7 @@ float UpdateTemperatureTitle() {
   char title[128];
   if (gApp.mainWindow &&
       FormatTemperatureTitle(title, sizeof title, celsius, gApp.showProductInTitle != 0)) {
-    SetWindowTextA(gApp.mainWindow, title);
+    SetWindowTextIfChanged(gApp.mainWindow, title);
   }
   return celsius;
 }

@@ -24,14 +24,22 @@ std::uint32_t processMask() {
 }
 
 // A real handle (not the pseudo handle) so that another thread's stopwatch
-// reading still addresses the thread that started it.
+// reading still addresses the thread that started it. One per thread, made on
+// its first stopwatch and closed when the thread ends (demo threads come and go).
+struct OwnThreadHandle {
+  HANDLE handle = nullptr;
+  ~OwnThreadHandle() {
+    if (handle) CloseHandle(handle);
+  }
+};
+
 ThreadHandle currentThread() {
-  static thread_local HANDLE own = nullptr;
-  if (!own) {
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &own,
+  static thread_local OwnThreadHandle own;
+  if (!own.handle) {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &own.handle,
                     THREAD_SET_INFORMATION | THREAD_QUERY_INFORMATION, FALSE, 0);
   }
-  return own;
+  return own.handle;
 }
 
 void setAffinity(ThreadHandle thread, std::uint32_t mask) {

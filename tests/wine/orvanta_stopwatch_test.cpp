@@ -29,6 +29,30 @@ TEST(StopwatchWin32, MeasuresSleepsAndRestoresTheAffinity) {
   for (int i = 0; i < 400; ++i) EXPECT_GE(sw.ElapsedMs(), ms);  // through two re-reads
 }
 
+DWORD WINAPI StartStopwatchOnThisThread(void* out) {
+  Stopwatch sw{};
+  sw.Start();
+  *static_cast<HANDLE*>(out) = static_cast<HANDLE>(sw.thread);
+  DWORD flags = 0;
+  return GetHandleInformation(static_cast<HANDLE>(sw.thread), &flags) ? 1 : 0;
+}
+
+TEST(StopwatchWin32, ThreadHandleLivesAsLongAsItsThread) {
+  // Each demo runs on a thread of its own: the thread handle a stopwatch
+  // keeps must not outlive the thread (one leaked handle per demo start).
+  HANDLE seen = nullptr;
+  HANDLE thread = CreateThread(nullptr, 0, StartStopwatchOnThisThread, &seen, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeThread(thread, &code));
+  CloseHandle(thread);
+  EXPECT_EQ(code, 1u) << "no live thread handle while the thread ran";
+  ASSERT_NE(seen, nullptr);
+  DWORD flags = 0;
+  EXPECT_FALSE(GetHandleInformation(seen, &flags)) << "thread handle still open after the thread ended";
+}
+
 TEST(StopwatchWin32, TickVariant) {
   Stopwatch sw{};
   sw.Restart();
