@@ -30,9 +30,10 @@ for _ in $(seq 1 "$runs"); do
   empty+=("$(time_ms "$build/bin/empty_program.exe")")
   info+=("$(time_ms "$build/bin/karvexinfo.exe" --no-cpu-clock --no-directx)")
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-me=$(median "${empty[@]}")
-mi=$(median "${info[@]}")
+# shellcheck source=scripts/bench-lib.sh
+source scripts/bench-lib.sh
+me=$(printf '%s\n' "${empty[@]}" | median)
+mi=$(printf '%s\n' "${info[@]}" | median)
 echo "empty program:            median ${me} ms  (${empty[*]})"
 echo "karvexinfo --no-cpu-clock: median ${mi} ms  (${info[*]})"
-echo "initialize + shutdown beyond process start: $((mi - me)) ms"
+echo "initialize + shutdown beyond process start: $(awk -v a="$mi" -v b="$me" 'BEGIN { print a - b }') ms"

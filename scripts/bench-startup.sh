@@ -33,7 +33,8 @@ work=$(mktemp -d /tmp/orvanta-bench.XXXXXX)
 
 ms_of_day() { date +%H:%M:%S.%N | awk -F'[:.]' '{ printf "%d\n", (($1*60+$2)*60+$3)*1000 + substr($4,1,3) }'; }
 stamp_of() { tr -d "\r" <"$1" | grep -m1 -F "$2" | awk '{ split($2,t,"[:.]"); printf "%d\n", ((t[1]*60+t[2])*60+t[3])*1000+t[4] }'; }
-median() { sort -n | awk '{ v[NR]=$1 } END { if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2 }'; }
+# shellcheck source=scripts/bench-lib.sh
+source scripts/bench-lib.sh
 
 run_round() {  # $1 = cold or warm, $2 = round number
   [[ $1 == cold ]] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }

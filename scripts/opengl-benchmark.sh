@@ -33,7 +33,8 @@ trap 'rm -rf "$work"; stop_session' EXIT
 
 value() { awk -v l="$2: " 'index($0, l) == 1 { print substr($0, length(l) + 1); exit }' "$1"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=scripts/bench-lib.sh
+source scripts/bench-lib.sh
 
 # One warm-up run of each, so that the first run's disk reads count for neither.
 "$ORVANTA_WINE" "$bin/wglminimal.exe" >/dev/null 2>&1 || true
