@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under the Wine session named by ORVANTA_WINE_SESSION
-# (see wine-session.sh); extra environment comes from the caller.
+# (see wine-session.sh); extra environment comes from the caller, and
+# ORVANTA_DISPLAY, when set, is the X display to use instead of the session's.
 #
 # Standard error is merged into standard output. When Wine exits with an error
 # having printed nothing at all, the program never started (every test program
@@ -14,6 +15,7 @@ if [[ ! -f $session/env ]]; then
 fi
 # shellcheck disable=SC1091
 source "$session/env"
+if [[ -n ${ORVANTA_DISPLAY:-} ]]; then export DISPLAY=$ORVANTA_DISPLAY; fi
 wine=${ORVANTA_WINE:-wine}
 
 out=$(mktemp)

@@ -11,20 +11,21 @@ dir=${2:?state directory}
 mkdir -p "$dir"
 case "$cmd" in
   start)
-    n=140
-    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -extension GLX \
-      </dev/null >"$dir/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself (-displayfd): no race with other displays.
+    rm -f "$dir/display.fd"
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension GLX \
+      3>"$dir/display.fd" </dev/null >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 1 100); do
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      n=$(tr -dc '0-9' <"$dir/display.fd" 2>/dev/null || true)
+      if [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
         echo ":$n" >"$dir/display"
         echo "xvfb-noglx: display :$n"
         exit 0
       fi
       sleep 0.1
     done
-    echo "xvfb-noglx: Xvfb :$n did not start" >&2
+    echo "xvfb-noglx: Xvfb did not start (see $dir/xvfb.log)" >&2
     exit 1
     ;;
   stop)
@@ -36,12 +37,9 @@ case "$cmd" in
     ;;
   run)
     shift 2
-    session=${ORVANTA_WINE_SESSION:?ORVANTA_WINE_SESSION names the session directory}
-    # shellcheck disable=SC1091
-    source "$session/env"
-    DISPLAY=$(cat "$dir/display")
-    export DISPLAY
-    exec "${ORVANTA_WINE:-wine}" "$@"
+    ORVANTA_DISPLAY=$(cat "$dir/display")
+    export ORVANTA_DISPLAY
+    exec "$(dirname "$0")/wine-run.sh" "$@"
     ;;
   *)
     echo "usage: xvfb-noglx.sh start|stop|run DIR ..." >&2
