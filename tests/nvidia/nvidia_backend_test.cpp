@@ -28,8 +28,7 @@ class NvidiaScenario : public ::testing::Test {
   Karvex* start(const char* scenario) {
     const std::string path = scenarioPath(scenario);
     EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
-    // Through the C runtime, whose copy of the environment the doubles read.
-    _putenv_s("ORVANTA_SCENARIO", path.c_str());
+    SetEnvironmentVariableA("ORVANTA_SCENARIO", path.c_str());
     k_ = Karvex::getInstance();
     EXPECT_TRUE(k_->initialize(2, 0));
     hw_ = k_->hardware();
@@ -44,7 +43,7 @@ class NvidiaScenario : public ::testing::Test {
   void TearDown() override {
     Karvex* k = Karvex::getInstance();
     if (!k->shutdown()) Karvex::releaseInstance();
-    _putenv_s("ORVANTA_SCENARIO", "");
+    SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
   }
   Karvex* k_ = nullptr;
   HardwareContext* hw_ = nullptr;

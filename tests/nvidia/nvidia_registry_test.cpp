@@ -23,7 +23,7 @@ class NvidiaRegistry : public ::testing::Test {
  protected:
   Karvex* start(const char* scenario) {
     const std::string path = std::string("Z:") + NVIDIA_SCENARIO_DIR + "/" + scenario;
-    _putenv_s("ORVANTA_SCENARIO", path.c_str());
+    SetEnvironmentVariableA("ORVANTA_SCENARIO", path.c_str());
     Karvex* k = Karvex::getInstance();
     EXPECT_TRUE(k->initialize(2, 0));
     return k;
@@ -31,7 +31,7 @@ class NvidiaRegistry : public ::testing::Test {
   void TearDown() override {
     Karvex* k = Karvex::getInstance();
     if (!k->shutdown()) Karvex::releaseInstance();
-    _putenv_s("ORVANTA_SCENARIO", "");
+    SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
   }
 };
 
