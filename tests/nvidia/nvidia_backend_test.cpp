@@ -1,7 +1,6 @@
 // The NVIDIA back end through the facade, against the nvapi/nvcpl doubles
 // serving the scenario files of tests/doubles/scenarios.
 #include <windows.h>
-#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
+#include "tests/support/win_process.h"
 
 using Karvexnm::GpuRecord;
 using Karvexnm::HardwareContext;
@@ -395,24 +395,6 @@ TEST_F(NvidiaScenario, InitialisationFailureOrNegativeCountGivesNoRecords) {
 
 // ---- Soak: every live value, many times, on every simulated GPU ----
 
-struct Usage {
-  SIZE_T privateBytes = 0;
-  DWORD handles = 0;
-};
-
-Usage processUsage() {
-  Usage u;
-  PROCESS_MEMORY_COUNTERS_EX pmc;
-  ZeroMemory(&pmc, sizeof pmc);
-  pmc.cb = sizeof pmc;
-  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
-                           sizeof pmc)) {
-    u.privateBytes = pmc.PrivateUsage;
-  }
-  GetProcessHandleCount(GetCurrentProcess(), &u.handles);
-  return u;
-}
-
 void refreshEverything(Karvex* k) {
   for (int i = 0; i < k->getGpuRecordCount(); ++i) {
     float a, b, c, d;
@@ -435,12 +417,17 @@ TEST_F(NvidiaScenario, SoakRefreshesLeakNoMemoryOrHandles) {
   Karvex* k = start("nvidia-sli.ini");
   ASSERT_EQ(k->getGpuRecordCount(), 2);
   for (int i = 0; i < 200; ++i) refreshEverything(k);  // settle allocations
-  const Usage before = processUsage();
+  // Marks that work under Wine too (see the self-tests in the ATI tests).
+  const std::size_t memoryBefore = testsupport::memoryMark();
+  const unsigned long handlesBefore = testsupport::handleMark();
   for (int i = 0; i < 10000; ++i) refreshEverything(k);
-  const Usage after = processUsage();
-  EXPECT_LE(after.handles, before.handles + 2u);
-  EXPECT_LE(after.privateBytes, before.privateBytes + 256u * 1024u)
-      << before.privateBytes << " -> " << after.privateBytes;
+  const std::size_t memoryAfter = testsupport::memoryMark();
+  const unsigned long handlesAfter = testsupport::handleMark();
+  ASSERT_GT(memoryBefore, 0u);
+  ASSERT_GT(memoryAfter, 0u);
+  ASSERT_GT(handlesBefore, 0u);
+  EXPECT_LE(handlesAfter, handlesBefore + 2u) << handlesBefore << " -> " << handlesAfter;
+  EXPECT_LE(memoryAfter, memoryBefore + 256u * 1024u) << memoryBefore << " -> " << memoryAfter;
   // Still answering correctly after all of them.
   float gpu = 0;
   ASSERT_TRUE(k->readGpuTemperatures(0, &gpu, nullptr, nullptr, nullptr));

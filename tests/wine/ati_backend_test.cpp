@@ -1,7 +1,6 @@
 // The ATI/AMD back end through the facade, against the ADL and ATIDL test
 // doubles next to this program (tests-ati/), one scenario file per case.
 #include <windows.h>
-#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -367,30 +366,30 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, AtiNoRecords,
                                            "ati-count-fails.ini", "ati-info-fails.ini",
                                            "ati-no-ati-adapter.ini", "ati-missing-file.ini"));
 
-// Open handles of this process: the system's count where it keeps one (Wine
-// answers 0), else the highest slot a batch of new handles gets: handles left
-// open fill the free slots and push it up.
-unsigned long handleMark() {
-  DWORD n = 0;
-  if (GetProcessHandleCount(GetCurrentProcess(), &n) && n > 0) return n;
-  HANDLE batch[64];
-  std::uintptr_t top = 0;
-  for (HANDLE& h : batch) {
-    h = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    top = std::max(top, reinterpret_cast<std::uintptr_t>(h));
-  }
-  for (HANDLE h : batch) CloseHandle(h);
-  return static_cast<unsigned long>(top / 4);  // handle values step by 4
-}
-
+// The leak marks of the soak tests (here and in the NVIDIA tests) see a leak.
 TEST(HandleMark, SeesHandlesLeftOpen) {
-  const unsigned long before = handleMark();
+  const unsigned long before = testsupport::handleMark();
+  ASSERT_GT(before, 0u);
   std::vector<HANDLE> kept;
   for (int i = 0; i < 10; ++i) kept.push_back(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-  const unsigned long during = handleMark();
+  const unsigned long during = testsupport::handleMark();
   for (HANDLE h : kept) CloseHandle(h);
   EXPECT_GE(during, before + 10);
-  EXPECT_LE(handleMark(), before + 2);
+  EXPECT_LE(testsupport::handleMark(), before + 2);
+}
+
+TEST(MemoryMark, SeesMemoryKept) {
+  const std::size_t before = testsupport::memoryMark();
+  ASSERT_GT(before, 0u);
+  // 1 MB in small blocks, as a leak per refresh would add up.
+  std::vector<char*> kept;
+  for (int i = 0; i < 1024; ++i) {
+    kept.push_back(new char[1024]);
+    std::memset(kept.back(), i & 0xFF, 1024);
+  }
+  const std::size_t during = testsupport::memoryMark();
+  for (char* p : kept) delete[] p;
+  EXPECT_GE(during, before + 512 * 1024) << before << " -> " << during;
 }
 
 // 10000 refreshes of every live value on every simulated GPU leave memory and
@@ -416,19 +415,18 @@ TEST_F(AtiBackend, SoakRefreshesDoNotGrowMemoryOrHandles) {
     }
   };
   for (int n = 0; n < 200; ++n) refreshAll();  // warm-up: buffers reach their size
-  PROCESS_MEMORY_COUNTERS before{}, after{};
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
-  const unsigned long handlesBefore = handleMark();
+  const std::size_t memoryBefore = testsupport::memoryMark();
+  const unsigned long handlesBefore = testsupport::handleMark();
   for (int n = 0; n < 10000; ++n) refreshAll();
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
-  const unsigned long handlesAfter = handleMark();
-  ASSERT_GT(before.PagefileUsage, 0u);
+  const std::size_t memoryAfter = testsupport::memoryMark();
+  const unsigned long handlesAfter = testsupport::handleMark();
+  ASSERT_GT(memoryBefore, 0u);
+  ASSERT_GT(memoryAfter, 0u);
   ASSERT_GT(handlesBefore, 0u);
-  std::printf("soak: private bytes %lu -> %lu, handles %lu -> %lu\n",
-              static_cast<unsigned long>(before.PagefileUsage),
-              static_cast<unsigned long>(after.PagefileUsage), handlesBefore, handlesAfter);
-  EXPECT_LE(after.PagefileUsage, before.PagefileUsage + 64 * 1024)
-      << before.PagefileUsage << " -> " << after.PagefileUsage;
+  std::printf("soak: committed bytes %lu -> %lu, handles %lu -> %lu\n",
+              static_cast<unsigned long>(memoryBefore), static_cast<unsigned long>(memoryAfter),
+              handlesBefore, handlesAfter);
+  EXPECT_LE(memoryAfter, memoryBefore + 64 * 1024) << memoryBefore << " -> " << memoryAfter;
   EXPECT_LE(handlesAfter, handlesBefore + 2) << handlesBefore << " -> " << handlesAfter;
   // Still answering correctly at the end.
   float gpu = 0;
