@@ -76,11 +76,11 @@ TEST_F(NvidiaScenario, OneGpuRecordHoldsEveryDriverField) {
   EXPECT_EQ(k->getGpuSmCount(0), 16);
   EXPECT_EQ(k->getGpuSpCount(0), 128);
   EXPECT_STREQ(k->getGpuBiosString(0), "60.80.0D.00.13");
-  // Frame buffer 786432 KB, unless the registry gives a size of its own.
+  // Frame buffer 786432 KB: the registry gives no size of its own (the tests
+  // that seed Wine's adapter key hold the same resource lock as this one).
   const GpuRecord* r = hw_->gpus.at(0);
-  if (r->driverVersion[0] == '\0') {
-    EXPECT_EQ(k->getGpuMemorySizeMB(0), 768);
-  }
+  ASSERT_STREQ(r->driverVersion, "");
+  EXPECT_EQ(k->getGpuMemorySizeMB(0), 768);
   // Handles keep all their bits.
   EXPECT_EQ(r->gpuHandle, hw_->nvapi.physicalGpus[0]);
   if (sizeof(void*) == 8) {
@@ -297,9 +297,8 @@ TEST_F(NvidiaScenario, MalformedAnswersAreCutToTheRecords) {
   EXPECT_EQ(std::strlen(r->biosString), 63u);
   // 48 GB written as a 64-bit value.
   EXPECT_EQ(hw_->nvapi.perGpu[0].frameBufferKB, 50331648u);
-  if (r->driverVersion[0] == '\0') {
-    EXPECT_EQ(k->getGpuMemorySizeMB(0), 49152);
-  }
+  ASSERT_STREQ(r->driverVersion, "");  // no registry size in the way
+  EXPECT_EQ(k->getGpuMemorySizeMB(0), 49152);
   // Sensor count 7: the three entries are still read by target.
   float gpu = 0, memory = 0, psu = 0;
   ASSERT_TRUE(k->readGpuTemperatures(0, &gpu, nullptr, &memory, &psu));
@@ -326,9 +325,8 @@ TEST_F(NvidiaScenario, MalformedAnswersAreCutToTheRecords) {
   EXPECT_EQ(k->getNvClockLevelCount(0), 0);  // negative level count
 
   EXPECT_EQ(hw_->nvapi.perGpu[1].frameBufferKB, 5368709120ull);
-  if (hw_->gpus.at(1)->driverVersion[0] == '\0') {
-    EXPECT_EQ(k->getGpuMemorySizeMB(1), 5242880);
-  }
+  ASSERT_STREQ(hw_->gpus.at(1)->driverVersion, "");
+  EXPECT_EQ(k->getGpuMemorySizeMB(1), 5242880);
 
   // Negative state, clock and cooler counts: the record keeps what it had.
   EXPECT_EQ(k->getGpuPerfLevelCount(1), 0u);
