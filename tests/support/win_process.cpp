@@ -132,6 +132,11 @@ std::map<std::string, std::string> parseLabelLines(const std::string& text) {
   return out;
 }
 
+std::string labelValue(const std::map<std::string, std::string>& lines, const std::string& label) {
+  const auto it = lines.find(label);
+  return it == lines.end() ? std::string("<missing>") : it->second;
+}
+
 std::string readWholeFile(const std::string& path) {
   std::string text;
   FILE* f = std::fopen(path.c_str(), "rb");

@@ -26,6 +26,8 @@ ProcessResult runProcess(const std::string& commandLine,
 
 // "label: value" lines into a map (the first occurrence of a label wins).
 std::map<std::string, std::string> parseLabelLines(const std::string& text);
+// The value of label in such a map; "<missing>" when the label is absent.
+std::string labelValue(const std::map<std::string, std::string>& lines, const std::string& label);
 
 // Reads a whole file (also /proc files through Wine's Z: drive); empty on failure.
 std::string readWholeFile(const std::string& path);
