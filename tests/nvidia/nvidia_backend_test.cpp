@@ -11,6 +11,7 @@
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
 #include "tests/support/win_process.h"
+#include "tools/karvexinfo/refresh_all.h"
 
 using Karvexnm::GpuRecord;
 using Karvexnm::HardwareContext;
@@ -393,32 +394,14 @@ TEST_F(NvidiaScenario, InitialisationFailureOrNegativeCountGivesNoRecords) {
 
 // ---- Soak: every live value, many times, on every simulated GPU ----
 
-void refreshEverything(Karvex* k) {
-  for (int i = 0; i < k->getGpuRecordCount(); ++i) {
-    float a, b, c, d;
-    std::int32_t level;
-    std::uint32_t x, y;
-    k->readGpuTemperatures(i, &a, &b, &c, &d);
-    k->readGpuTemperatureMinima(i, &a, &b, &c, &d);
-    k->readGpuTemperatureMaxima(i, &a, &b, &c, &d);
-    for (std::uint32_t l = 0; l < k->getGpuPerfLevelCount(i); ++l) {
-      k->readGpuPerfLevel(i, l, &x, &a, &b, &c, &d);
-    }
-    k->readGpuCurrentClocks(i, &level, &a, &b, &c, &d);
-    k->readGpuFan(i, &a, &b);
-    k->readGpuUsage(i, &a, &b);
-    k->readGpuVideoMemory(i, &x, &y, &a);
-  }
-}
-
 TEST_F(NvidiaScenario, SoakRefreshesLeakNoMemoryOrHandles) {
   Karvex* k = start("nvidia-sli.ini");
   ASSERT_EQ(k->getGpuRecordCount(), 2);
-  for (int i = 0; i < 200; ++i) refreshEverything(k);  // settle allocations
+  for (int i = 0; i < 200; ++i) karvexinfo::refreshAllLiveValues(*k);  // settle allocations
   // Marks that work under Wine too (see the self-tests in the ATI tests).
   const std::size_t memoryBefore = testsupport::memoryMark();
   const unsigned long handlesBefore = testsupport::handleMark();
-  for (int i = 0; i < 10000; ++i) refreshEverything(k);
+  for (int i = 0; i < 10000; ++i) karvexinfo::refreshAllLiveValues(*k);
   const std::size_t memoryAfter = testsupport::memoryMark();
   const unsigned long handlesAfter = testsupport::handleMark();
   ASSERT_GT(memoryBefore, 0u);

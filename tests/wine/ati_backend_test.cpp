@@ -15,6 +15,7 @@
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
 #include "tests/support/win_process.h"
+#include "tools/karvexinfo/refresh_all.h"
 
 using Karvexnm::Karvex;
 
@@ -398,22 +399,7 @@ TEST_F(AtiBackend, SoakRefreshesDoNotGrowMemoryOrHandles) {
   Karvex* k = start("ati-crossfire.ini");
   ASSERT_EQ(k->getGpuRecordCount(), 2);
   k->hardware()->mainVendorKind = Karvexnm::kVendorAti;
-  auto refreshAll = [k]() {
-    for (int i = 0; i < k->getGpuRecordCount(); ++i) {
-      float a, b, c, d;
-      k->readGpuTemperatures(i, &a, &b, &c, &d);
-      k->readGpuTemperatureMinima(i, &a, &b, &c, &d);
-      k->readGpuTemperatureMaxima(i, &a, &b, &c, &d);
-      for (std::uint32_t l = 0; l < k->getGpuPerfLevelCount(i); ++l) {
-        std::uint32_t id;
-        k->readGpuPerfLevel(i, l, &id, &a, &b, &c, &d);
-      }
-      std::int32_t level;
-      k->readGpuCurrentClocks(i, &level, &a, &b, &c, &d);
-      k->readGpuFan(i, &a, &b);
-      k->getMainGpuTemperature(i);
-    }
-  };
+  auto refreshAll = [k]() { karvexinfo::refreshAllLiveValues(*k); };
   for (int n = 0; n < 200; ++n) refreshAll();  // warm-up: buffers reach their size
   const std::size_t memoryBefore = testsupport::memoryMark();
   const unsigned long handlesBefore = testsupport::handleMark();
