@@ -10,6 +10,7 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
+#include "tests/support/scenario_fixture.h"
 #include "tests/support/win_process.h"
 #include "tools/karvexinfo/refresh_all.h"
 
@@ -23,15 +24,13 @@ std::string scenarioPath(const char* name) {
   return std::string("Z:") + NVIDIA_SCENARIO_DIR + "/" + name;
 }
 
-class NvidiaScenario : public ::testing::Test {
+class NvidiaScenario : public testsupport::KarvexScenarioTest {
  protected:
   // Initialises the library with the doubles serving the named scenario.
   Karvex* start(const char* scenario) {
     const std::string path = scenarioPath(scenario);
     EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
-    SetEnvironmentVariableA("ORVANTA_SCENARIO", path.c_str());
-    k_ = Karvex::getInstance();
-    EXPECT_TRUE(k_->initialize(2, 0));
+    k_ = startWithScenarioFile(path);
     hw_ = k_->hardware();
     return k_;
   }
@@ -40,11 +39,6 @@ class NvidiaScenario : public ::testing::Test {
   void readNvcplAsNvidiaMain() {
     hw_->mainVendorKind = Karvexnm::kVendorNvidia;
     ASSERT_TRUE(hw_->readNvcplData());
-  }
-  void TearDown() override {
-    Karvex* k = Karvex::getInstance();
-    if (!k->shutdown()) Karvex::releaseInstance();
-    SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
   }
   Karvex* k_ = nullptr;
   HardwareContext* hw_ = nullptr;

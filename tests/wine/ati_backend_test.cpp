@@ -14,6 +14,7 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
+#include "tests/support/scenario_fixture.h"
 #include "tests/support/win_process.h"
 #include "tools/karvexinfo/refresh_all.h"
 
@@ -33,18 +34,11 @@ long long adlDouble(const char* what) {
   return q != nullptr ? q(what) : -101;
 }
 
-class AtiBackend : public ::testing::Test {
+class AtiBackend : public testsupport::KarvexScenarioTest {
  protected:
-  Karvex* start(const char* scenario) {
-    SetEnvironmentVariableA("ORVANTA_SCENARIO", scenarioPath(scenario).c_str());
-    Karvex* k = Karvex::getInstance();
-    EXPECT_TRUE(k->initialize(2, 0));
-    return k;
-  }
+  Karvex* start(const char* scenario) { return startWithScenarioFile(scenarioPath(scenario)); }
   void TearDown() override {
-    Karvex* k = Karvex::getInstance();
-    if (!k->shutdown()) Karvex::releaseInstance();
-    SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
+    KarvexScenarioTest::TearDown();
     if (preloaded_ != nullptr) FreeLibrary(preloaded_);
     preloaded_ = nullptr;
     // Every run releases the vendor libraries again.
