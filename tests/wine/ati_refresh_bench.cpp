@@ -1,6 +1,8 @@
 // Benchmark: one refresh of every live value of every simulated ATI/AMD GPU
-// through the facade (temperatures with minima and maxima, every performance
-// level, current clocks, fan, main GPU temperature), against the ADL double.
+// through the facade (karvexinfo::refreshAllLiveValues, the loop karvexinfo
+// --bench-refresh times; usage and video memory are NVIDIA-only and answer at
+// once here), against the ADL double, with the ATI/AMD adapter taken as the
+// main one so the main GPU temperature goes through ADL (under Wine it is not).
 // The double's own cost is measured separately by calling it directly, so the
 // library's share can be told apart.
 //   usage: ati_refresh_bench [scenario.ini] [refreshes]
