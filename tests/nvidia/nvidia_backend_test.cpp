@@ -391,6 +391,7 @@ TEST_F(NvidiaScenario, InitialisationFailureOrNegativeCountGivesNoRecords) {
 TEST_F(NvidiaScenario, SoakRefreshesLeakNoMemoryOrHandles) {
   Karvex* k = start("nvidia-sli.ini");
   ASSERT_EQ(k->getGpuRecordCount(), 2);
+  readNvcplAsNvidiaMain();  // the main GPU temperature goes through NVAPI too
   for (int i = 0; i < 200; ++i) karvexinfo::refreshAllLiveValues(*k);  // settle allocations
   // Marks that work under Wine too (see the self-tests in the ATI tests).
   const std::size_t memoryBefore = testsupport::memoryMark();
@@ -407,6 +408,7 @@ TEST_F(NvidiaScenario, SoakRefreshesLeakNoMemoryOrHandles) {
   float gpu = 0;
   ASSERT_TRUE(k->readGpuTemperatures(0, &gpu, nullptr, nullptr, nullptr));
   EXPECT_EQ(gpu, 70.0f);
+  EXPECT_EQ(k->getMainGpuTemperature(1), 50.0f);
 }
 
 }  // namespace
