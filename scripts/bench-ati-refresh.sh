@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Time of one refresh of every live value (temperatures with minima and maxima,
-# performance levels, current clocks, fan, main GPU temperature) of the
-# simulated ATI/AMD GPUs, per GPU, beyond the ADL double's own calls.
+# Time of one refresh of every live value (tools/karvexinfo/refresh_all.h:
+# temperatures with minima and maxima, performance levels, current clocks, fan,
+# usage, video memory, main GPU temperature) of the simulated ATI/AMD GPUs, per
+# GPU, beyond the ADL double's own calls. karvexinfo --bench-refresh times the
+# same loop, but there Wine's adapter is the main one, so the ATI/AMD main
+# temperature and the double's share are not measured.
 #   bash scripts/bench-ati-refresh.sh [SCENARIO] [REFRESHES]   (needs the win64 build)
 set -euo pipefail
 cd "$(dirname "$0")/.."

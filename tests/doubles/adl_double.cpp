@@ -78,15 +78,8 @@ std::set<std::string> splitNames(const std::string& text) {
   return out;
 }
 
-ScenarioFile loadScenario() {
-  char path[1024];
-  const DWORD n = GetEnvironmentVariableA("ORVANTA_SCENARIO", path, sizeof path);
-  if (n == 0 || n >= sizeof path) return ScenarioFile();
-  return ScenarioFile::fromFile(path);
-}
-
 void load() {
-  const ScenarioFile s = loadScenario();
+  const ScenarioFile s = ScenarioFile::fromEnvironment();
   g.adapters.clear();
   for (int i = 0;; ++i) {
     const std::string sec = "ati.adapter" + std::to_string(i);

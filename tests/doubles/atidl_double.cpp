@@ -26,10 +26,7 @@ Atidl g;
 void load() {
   if (g.loaded) return;
   g.loaded = true;
-  char path[1024];
-  const DWORD n = GetEnvironmentVariableA("ORVANTA_SCENARIO", path, sizeof path);
-  if (n == 0 || n >= sizeof path) return;
-  const testdoubles::ScenarioFile s = testdoubles::ScenarioFile::fromFile(path);
+  const testdoubles::ScenarioFile s = testdoubles::ScenarioFile::fromEnvironment();
   g.firstAdapterOk = s.getInt("atidl", "adapter_id_first_ok", 0);
   g.temperatures = s.getIntList("atidl", "temperature");
   g.temperatureResult = static_cast<int>(s.getInt("atidl", "temperature_result", 0));

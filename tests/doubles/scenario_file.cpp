@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace testdoubles {
 
 namespace {
@@ -81,9 +85,21 @@ ScenarioFile ScenarioFile::fromFile(const std::string& path) {
 }
 
 ScenarioFile ScenarioFile::fromEnvironment() {
+#ifdef _WIN32
+  // The process's own environment, which SetEnvironmentVariableA and the C
+  // runtime's _putenv_s both change (getenv sees only the latter).
+  const DWORD size = GetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr, 0);
+  if (size <= 1) return ScenarioFile();
+  std::string path(size, '\0');
+  const DWORD n = GetEnvironmentVariableA("ORVANTA_SCENARIO", &path[0], size);
+  if (n == 0 || n >= size) return ScenarioFile();
+  path.resize(n);
+  return fromFile(path);
+#else
   const char* path = std::getenv("ORVANTA_SCENARIO");
   if (path == nullptr || *path == '\0') return ScenarioFile();
   return fromFile(path);
+#endif
 }
 
 bool ScenarioFile::hasSection(const std::string& section) const {

@@ -284,6 +284,7 @@ struct FakeClock {
   static std::int64_t frequency;
   static std::int64_t counter;
   static int frequencyReads;
+  static std::uint32_t firstMask;
   static std::uint32_t lastMask;
   static int maskChanges;
   static std::uint32_t ticks;
@@ -291,6 +292,7 @@ struct FakeClock {
 std::int64_t FakeClock::frequency = 1000;
 std::int64_t FakeClock::counter = 0;
 int FakeClock::frequencyReads = 0;
+std::uint32_t FakeClock::firstMask = 0;
 std::uint32_t FakeClock::lastMask = 0;
 int FakeClock::maskChanges = 0;
 std::uint32_t FakeClock::ticks = 0;
@@ -300,7 +302,11 @@ const StopwatchClock kFake = {
     [] { return FakeClock::counter; },
     [] { return static_cast<std::uint32_t>(0xF); },
     [] { return reinterpret_cast<ThreadHandle>(0x1234); },
-    [](ThreadHandle, std::uint32_t mask) { FakeClock::lastMask = mask; ++FakeClock::maskChanges; },
+    [](ThreadHandle, std::uint32_t mask) {
+      if (FakeClock::maskChanges == 0) FakeClock::firstMask = mask;
+      FakeClock::lastMask = mask;
+      ++FakeClock::maskChanges;
+    },
     [] { return FakeClock::ticks; },
 };
 
@@ -310,6 +316,8 @@ class StopwatchTest : public testing::Test {
     FakeClock::frequency = 1000;
     FakeClock::counter = 0;
     FakeClock::frequencyReads = 0;
+    FakeClock::firstMask = 0;
+    FakeClock::lastMask = 0;
     FakeClock::maskChanges = 0;
     FakeClock::ticks = 0;
     SetStopwatchClock(&kFake);
@@ -325,7 +333,8 @@ TEST_F(StopwatchTest, ElapsedPinsToProcessorZeroAndRestoresTheMask) {
   FakeClock::counter = 5000 + 2500;  // 2.5 s at 1 kHz
   EXPECT_EQ(sw.ElapsedMs(), 2500);
   EXPECT_EQ(FakeClock::maskChanges, 2);
-  EXPECT_EQ(FakeClock::lastMask, 0xFu);
+  EXPECT_EQ(FakeClock::firstMask, 1u);  // processor 0 while reading the counter
+  EXPECT_EQ(FakeClock::lastMask, 0xFu);  // then the mask Start saw
 }
 
 TEST_F(StopwatchTest, FrequencyIsReReadOnEvery200thCall) {

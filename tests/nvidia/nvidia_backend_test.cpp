@@ -1,7 +1,6 @@
 // The NVIDIA back end through the facade, against the nvapi/nvcpl doubles
 // serving the scenario files of tests/doubles/scenarios.
 #include <windows.h>
-#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,9 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
+#include "tests/support/scenario_fixture.h"
+#include "tests/support/win_process.h"
+#include "tools/karvexinfo/refresh_all.h"
 
 using Karvexnm::GpuRecord;
 using Karvexnm::HardwareContext;
@@ -22,16 +24,13 @@ std::string scenarioPath(const char* name) {
   return std::string("Z:") + NVIDIA_SCENARIO_DIR + "/" + name;
 }
 
-class NvidiaScenario : public ::testing::Test {
+class NvidiaScenario : public testsupport::KarvexScenarioTest {
  protected:
   // Initialises the library with the doubles serving the named scenario.
   Karvex* start(const char* scenario) {
     const std::string path = scenarioPath(scenario);
     EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
-    // Through the C runtime, whose copy of the environment the doubles read.
-    _putenv_s("ORVANTA_SCENARIO", path.c_str());
-    k_ = Karvex::getInstance();
-    EXPECT_TRUE(k_->initialize(2, 0));
+    k_ = startWithScenarioFile(path);
     hw_ = k_->hardware();
     return k_;
   }
@@ -40,11 +39,6 @@ class NvidiaScenario : public ::testing::Test {
   void readNvcplAsNvidiaMain() {
     hw_->mainVendorKind = Karvexnm::kVendorNvidia;
     ASSERT_TRUE(hw_->readNvcplData());
-  }
-  void TearDown() override {
-    Karvex* k = Karvex::getInstance();
-    if (!k->shutdown()) Karvex::releaseInstance();
-    _putenv_s("ORVANTA_SCENARIO", "");
   }
   Karvex* k_ = nullptr;
   HardwareContext* hw_ = nullptr;
@@ -77,11 +71,11 @@ TEST_F(NvidiaScenario, OneGpuRecordHoldsEveryDriverField) {
   EXPECT_EQ(k->getGpuSmCount(0), 16);
   EXPECT_EQ(k->getGpuSpCount(0), 128);
   EXPECT_STREQ(k->getGpuBiosString(0), "60.80.0D.00.13");
-  // Frame buffer 786432 KB, unless the registry gives a size of its own.
+  // Frame buffer 786432 KB: the registry gives no size of its own (the tests
+  // that seed Wine's adapter key hold the same resource lock as this one).
   const GpuRecord* r = hw_->gpus.at(0);
-  if (r->driverVersion[0] == '\0') {
-    EXPECT_EQ(k->getGpuMemorySizeMB(0), 768);
-  }
+  ASSERT_STREQ(r->driverVersion, "");
+  EXPECT_EQ(k->getGpuMemorySizeMB(0), 768);
   // Handles keep all their bits.
   EXPECT_EQ(r->gpuHandle, hw_->nvapi.physicalGpus[0]);
   if (sizeof(void*) == 8) {
@@ -298,9 +292,8 @@ TEST_F(NvidiaScenario, MalformedAnswersAreCutToTheRecords) {
   EXPECT_EQ(std::strlen(r->biosString), 63u);
   // 48 GB written as a 64-bit value.
   EXPECT_EQ(hw_->nvapi.perGpu[0].frameBufferKB, 50331648u);
-  if (r->driverVersion[0] == '\0') {
-    EXPECT_EQ(k->getGpuMemorySizeMB(0), 49152);
-  }
+  ASSERT_STREQ(r->driverVersion, "");  // no registry size in the way
+  EXPECT_EQ(k->getGpuMemorySizeMB(0), 49152);
   // Sensor count 7: the three entries are still read by target.
   float gpu = 0, memory = 0, psu = 0;
   ASSERT_TRUE(k->readGpuTemperatures(0, &gpu, nullptr, &memory, &psu));
@@ -327,9 +320,8 @@ TEST_F(NvidiaScenario, MalformedAnswersAreCutToTheRecords) {
   EXPECT_EQ(k->getNvClockLevelCount(0), 0);  // negative level count
 
   EXPECT_EQ(hw_->nvapi.perGpu[1].frameBufferKB, 5368709120ull);
-  if (hw_->gpus.at(1)->driverVersion[0] == '\0') {
-    EXPECT_EQ(k->getGpuMemorySizeMB(1), 5242880);
-  }
+  ASSERT_STREQ(hw_->gpus.at(1)->driverVersion, "");
+  EXPECT_EQ(k->getGpuMemorySizeMB(1), 5242880);
 
   // Negative state, clock and cooler counts: the record keeps what it had.
   EXPECT_EQ(k->getGpuPerfLevelCount(1), 0u);
@@ -396,56 +388,27 @@ TEST_F(NvidiaScenario, InitialisationFailureOrNegativeCountGivesNoRecords) {
 
 // ---- Soak: every live value, many times, on every simulated GPU ----
 
-struct Usage {
-  SIZE_T privateBytes = 0;
-  DWORD handles = 0;
-};
-
-Usage processUsage() {
-  Usage u;
-  PROCESS_MEMORY_COUNTERS_EX pmc;
-  ZeroMemory(&pmc, sizeof pmc);
-  pmc.cb = sizeof pmc;
-  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
-                           sizeof pmc)) {
-    u.privateBytes = pmc.PrivateUsage;
-  }
-  GetProcessHandleCount(GetCurrentProcess(), &u.handles);
-  return u;
-}
-
-void refreshEverything(Karvex* k) {
-  for (int i = 0; i < k->getGpuRecordCount(); ++i) {
-    float a, b, c, d;
-    std::int32_t level;
-    std::uint32_t x, y;
-    k->readGpuTemperatures(i, &a, &b, &c, &d);
-    k->readGpuTemperatureMinima(i, &a, &b, &c, &d);
-    k->readGpuTemperatureMaxima(i, &a, &b, &c, &d);
-    for (std::uint32_t l = 0; l < k->getGpuPerfLevelCount(i); ++l) {
-      k->readGpuPerfLevel(i, l, &x, &a, &b, &c, &d);
-    }
-    k->readGpuCurrentClocks(i, &level, &a, &b, &c, &d);
-    k->readGpuFan(i, &a, &b);
-    k->readGpuUsage(i, &a, &b);
-    k->readGpuVideoMemory(i, &x, &y, &a);
-  }
-}
-
 TEST_F(NvidiaScenario, SoakRefreshesLeakNoMemoryOrHandles) {
   Karvex* k = start("nvidia-sli.ini");
   ASSERT_EQ(k->getGpuRecordCount(), 2);
-  for (int i = 0; i < 200; ++i) refreshEverything(k);  // settle allocations
-  const Usage before = processUsage();
-  for (int i = 0; i < 10000; ++i) refreshEverything(k);
-  const Usage after = processUsage();
-  EXPECT_LE(after.handles, before.handles + 2u);
-  EXPECT_LE(after.privateBytes, before.privateBytes + 256u * 1024u)
-      << before.privateBytes << " -> " << after.privateBytes;
+  readNvcplAsNvidiaMain();  // the main GPU temperature goes through NVAPI too
+  for (int i = 0; i < 200; ++i) karvexinfo::refreshAllLiveValues(*k);  // settle allocations
+  // Marks that work under Wine too (see the self-tests in the ATI tests).
+  const std::size_t memoryBefore = testsupport::memoryMark();
+  const unsigned long handlesBefore = testsupport::handleMark();
+  for (int i = 0; i < 10000; ++i) karvexinfo::refreshAllLiveValues(*k);
+  const std::size_t memoryAfter = testsupport::memoryMark();
+  const unsigned long handlesAfter = testsupport::handleMark();
+  ASSERT_GT(memoryBefore, 0u);
+  ASSERT_GT(memoryAfter, 0u);
+  ASSERT_GT(handlesBefore, 0u);
+  EXPECT_LE(handlesAfter, handlesBefore + 2u) << handlesBefore << " -> " << handlesAfter;
+  EXPECT_LE(memoryAfter, memoryBefore + 256u * 1024u) << memoryBefore << " -> " << memoryAfter;
   // Still answering correctly after all of them.
   float gpu = 0;
   ASSERT_TRUE(k->readGpuTemperatures(0, &gpu, nullptr, nullptr, nullptr));
   EXPECT_EQ(gpu, 70.0f);
+  EXPECT_EQ(k->getMainGpuTemperature(1), 50.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "tests/support/win_process.h"
 
+using testsupport::labelValue;
 using testsupport::parseLabelLines;
 using testsupport::programFolder;
 using testsupport::runProcess;
@@ -17,11 +18,6 @@ namespace {
 
 std::string scenario(const char* name) {
   return std::string("ORVANTA_SCENARIO=Z:") + NVIDIA_SCENARIO_DIR + "/" + name;
-}
-
-std::string text(const std::map<std::string, std::string>& m, const char* label) {
-  auto it = m.find(label);
-  return it == m.end() ? std::string("<missing>") : it->second;
 }
 
 std::map<std::string, std::string> run(const std::string& exe, const std::string& args,
@@ -35,72 +31,72 @@ std::map<std::string, std::string> run(const std::string& exe, const std::string
 
 TEST(NvidiaKarvexInfo, PrintsEveryRecordOfAnSliPairInBusOrder) {
   const auto m = run(programFolder() + "karvexinfo.exe", "--no-cpu-clock", {scenario("nvidia-sli.ini")});
-  EXPECT_EQ(text(m, "gpu.records"), "2");
-  EXPECT_EQ(text(m, "gpu.0.vendor_kind"), "1");
-  EXPECT_EQ(text(m, "gpu.0.bus_id"), "1");
-  EXPECT_EQ(text(m, "gpu.1.bus_id"), "3");
-  EXPECT_EQ(text(m, "gpu.0.vendor_id"), "0x10DE");
-  EXPECT_EQ(text(m, "gpu.0.device_id"), "0x05E1");
-  EXPECT_EQ(text(m, "gpu.0.sub_device_id"), "0x0585");
-  EXPECT_EQ(text(m, "gpu.0.bios"), "62.00.0E.00.03");
-  EXPECT_EQ(text(m, "gpu.0.memory_type"), "GDDR3");
-  EXPECT_EQ(text(m, "gpu.0.memory_bus_width"), "512");
-  EXPECT_EQ(text(m, "gpu.0.memory_location"), "GPU dedicated");
-  EXPECT_EQ(text(m, "gpu.0.shader_cores"), "240");
-  EXPECT_EQ(text(m, "gpu.0.tpc_count"), "10");
-  EXPECT_EQ(text(m, "gpu.1.tpc_mask"), "0x03FF");
-  EXPECT_EQ(text(m, "gpu.0.temperature.ok"), "yes");
-  EXPECT_EQ(text(m, "gpu.0.temperature.gpu"), "50.00");
-  EXPECT_EQ(text(m, "gpu.0.temperature.board"), "41.00");
-  EXPECT_EQ(text(m, "gpu.0.temperature.memory"), "47.00");
-  EXPECT_EQ(text(m, "gpu.1.temperature.board"), "0.00");
-  EXPECT_EQ(text(m, "gpu.0.temperature_min.gpu"), "50.00");
-  EXPECT_EQ(text(m, "gpu.1.temperature_max.gpu"), "70.00");
-  EXPECT_EQ(text(m, "gpu.1.level_count"), "3");
-  EXPECT_EQ(text(m, "gpu.1.level.2.id"), "3");
-  EXPECT_EQ(text(m, "gpu.1.level.2.gpu_mhz"), "602.00");
-  EXPECT_EQ(text(m, "gpu.1.level.2.memory_mhz"), "1107.00");
-  EXPECT_EQ(text(m, "gpu.1.level.2.shader_mhz"), "1296.00");
-  EXPECT_EQ(text(m, "gpu.1.level.2.volts"), "1.18");
-  EXPECT_EQ(text(m, "gpu.0.clocks.level"), "1");
-  EXPECT_EQ(text(m, "gpu.1.clocks.gpu_mhz"), "602.00");
-  EXPECT_EQ(text(m, "gpu.1.fan.percent"), "55.00");
-  EXPECT_EQ(text(m, "gpu.1.fan.rpm"), "2100.00");
-  EXPECT_EQ(text(m, "gpu.0.usage.gpu"), "78.00");
-  EXPECT_EQ(text(m, "gpu.0.usage.memory_controller"), "38.00");
-  EXPECT_EQ(text(m, "gpu.0.video_memory.ok"), "no");  // drives no display
-  EXPECT_EQ(text(m, "gpu.1.video_memory.ok"), "yes");
-  EXPECT_EQ(text(m, "gpu.1.video_memory.dedicated_kb"), "1048576");
-  EXPECT_EQ(text(m, "gpu.1.video_memory.usage_percent"), "75.00");
-  EXPECT_EQ(text(m, "nvidia.physical_gpus"), "2");
-  EXPECT_EQ(text(m, "nvidia.0.memory_type_code"), "5");
-  EXPECT_EQ(text(m, "nvidia.1.sm_count"), "30");
-  EXPECT_EQ(text(m, "nvidia.0.clock_level_count"), "3");
-  EXPECT_EQ(text(m, "nvidia.0.level.2.gpu_khz"), "602000");
+  EXPECT_EQ(labelValue(m, "gpu.records"), "2");
+  EXPECT_EQ(labelValue(m, "gpu.0.vendor_kind"), "1");
+  EXPECT_EQ(labelValue(m, "gpu.0.bus_id"), "1");
+  EXPECT_EQ(labelValue(m, "gpu.1.bus_id"), "3");
+  EXPECT_EQ(labelValue(m, "gpu.0.vendor_id"), "0x10DE");
+  EXPECT_EQ(labelValue(m, "gpu.0.device_id"), "0x05E1");
+  EXPECT_EQ(labelValue(m, "gpu.0.sub_device_id"), "0x0585");
+  EXPECT_EQ(labelValue(m, "gpu.0.bios"), "62.00.0E.00.03");
+  EXPECT_EQ(labelValue(m, "gpu.0.memory_type"), "GDDR3");
+  EXPECT_EQ(labelValue(m, "gpu.0.memory_bus_width"), "512");
+  EXPECT_EQ(labelValue(m, "gpu.0.memory_location"), "GPU dedicated");
+  EXPECT_EQ(labelValue(m, "gpu.0.shader_cores"), "240");
+  EXPECT_EQ(labelValue(m, "gpu.0.tpc_count"), "10");
+  EXPECT_EQ(labelValue(m, "gpu.1.tpc_mask"), "0x03FF");
+  EXPECT_EQ(labelValue(m, "gpu.0.temperature.ok"), "yes");
+  EXPECT_EQ(labelValue(m, "gpu.0.temperature.gpu"), "50.00");
+  EXPECT_EQ(labelValue(m, "gpu.0.temperature.board"), "41.00");
+  EXPECT_EQ(labelValue(m, "gpu.0.temperature.memory"), "47.00");
+  EXPECT_EQ(labelValue(m, "gpu.1.temperature.board"), "0.00");
+  EXPECT_EQ(labelValue(m, "gpu.0.temperature_min.gpu"), "50.00");
+  EXPECT_EQ(labelValue(m, "gpu.1.temperature_max.gpu"), "70.00");
+  EXPECT_EQ(labelValue(m, "gpu.1.level_count"), "3");
+  EXPECT_EQ(labelValue(m, "gpu.1.level.2.id"), "3");
+  EXPECT_EQ(labelValue(m, "gpu.1.level.2.gpu_mhz"), "602.00");
+  EXPECT_EQ(labelValue(m, "gpu.1.level.2.memory_mhz"), "1107.00");
+  EXPECT_EQ(labelValue(m, "gpu.1.level.2.shader_mhz"), "1296.00");
+  EXPECT_EQ(labelValue(m, "gpu.1.level.2.volts"), "1.18");
+  EXPECT_EQ(labelValue(m, "gpu.0.clocks.level"), "1");
+  EXPECT_EQ(labelValue(m, "gpu.1.clocks.gpu_mhz"), "602.00");
+  EXPECT_EQ(labelValue(m, "gpu.1.fan.percent"), "55.00");
+  EXPECT_EQ(labelValue(m, "gpu.1.fan.rpm"), "2100.00");
+  EXPECT_EQ(labelValue(m, "gpu.0.usage.gpu"), "78.00");
+  EXPECT_EQ(labelValue(m, "gpu.0.usage.memory_controller"), "38.00");
+  EXPECT_EQ(labelValue(m, "gpu.0.video_memory.ok"), "no");  // drives no display
+  EXPECT_EQ(labelValue(m, "gpu.1.video_memory.ok"), "yes");
+  EXPECT_EQ(labelValue(m, "gpu.1.video_memory.dedicated_kb"), "1048576");
+  EXPECT_EQ(labelValue(m, "gpu.1.video_memory.usage_percent"), "75.00");
+  EXPECT_EQ(labelValue(m, "nvidia.physical_gpus"), "2");
+  EXPECT_EQ(labelValue(m, "nvidia.0.memory_type_code"), "5");
+  EXPECT_EQ(labelValue(m, "nvidia.1.sm_count"), "30");
+  EXPECT_EQ(labelValue(m, "nvidia.0.clock_level_count"), "3");
+  EXPECT_EQ(labelValue(m, "nvidia.0.level.2.gpu_khz"), "602000");
   // The Wine display adapter is not NVIDIA's: nvcpl.dll is not read.
-  EXPECT_EQ(text(m, "nvcpl.sli_mode"), "DISABLED");
-  EXPECT_EQ(text(m, "nvcpl.gpu_count"), "1");
+  EXPECT_EQ(labelValue(m, "nvcpl.sli_mode"), "DISABLED");
+  EXPECT_EQ(labelValue(m, "nvcpl.gpu_count"), "1");
 }
 
 TEST(NvidiaKarvexInfo, WithoutVendorLibrariesThereAreNoNvidiaRecords) {
   // The program in bin/ has no vendor library beside it.
   const auto m = run(programFolder() + "..\\bin\\karvexinfo.exe", "--no-cpu-clock", {});
-  EXPECT_EQ(text(m, "gpu.records"), "0");
-  EXPECT_EQ(text(m, "nvidia.physical_gpus"), "0");
-  EXPECT_EQ(text(m, "nvcpl.core_temperature"), "0.00");
-  EXPECT_EQ(text(m, "nvcpl.board_family"), "GeForce");
-  EXPECT_EQ(text(m, "nvcpl.bus_mode"), "n.a.");
-  EXPECT_EQ(text(m, "nvcpl.gpu_count"), "1");
-  EXPECT_EQ(text(m, "nvcpl.sli_gpu_count"), "0");
-  EXPECT_EQ(text(m, "nvcpl.sli_mode"), "DISABLED");
-  EXPECT_EQ(text(m, "nvcpl.adapter_name"), "");
+  EXPECT_EQ(labelValue(m, "gpu.records"), "0");
+  EXPECT_EQ(labelValue(m, "nvidia.physical_gpus"), "0");
+  EXPECT_EQ(labelValue(m, "nvcpl.core_temperature"), "0.00");
+  EXPECT_EQ(labelValue(m, "nvcpl.board_family"), "GeForce");
+  EXPECT_EQ(labelValue(m, "nvcpl.bus_mode"), "n.a.");
+  EXPECT_EQ(labelValue(m, "nvcpl.gpu_count"), "1");
+  EXPECT_EQ(labelValue(m, "nvcpl.sli_gpu_count"), "0");
+  EXPECT_EQ(labelValue(m, "nvcpl.sli_mode"), "DISABLED");
+  EXPECT_EQ(labelValue(m, "nvcpl.adapter_name"), "");
 }
 
 TEST(NvidiaKarvexInfo, RefreshBenchmarkReportsItsFigures) {
   const auto m = run(programFolder() + "karvexinfo.exe", "--bench-refresh=20", {scenario("nvidia-sli.ini")});
-  EXPECT_EQ(text(m, "bench.gpus"), "2");
-  EXPECT_EQ(text(m, "bench.rounds"), "20");
-  EXPECT_GT(std::atof(text(m, "bench.us_per_gpu").c_str()), 0.0);
+  EXPECT_EQ(labelValue(m, "bench.gpus"), "2");
+  EXPECT_EQ(labelValue(m, "bench.rounds"), "20");
+  EXPECT_GT(std::atof(labelValue(m, "bench.us_per_gpu").c_str()), 0.0);
   EXPECT_EQ(m.count("gpu.records"), 0u);
 }
 

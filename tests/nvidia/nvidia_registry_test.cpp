@@ -11,6 +11,7 @@
 #include "karvex/Karvex.h"
 #include "karvex/display_adapter_win32.h"
 #include "karvex/hardware_context.h"
+#include "tests/support/scenario_fixture.h"
 #include "tests/wine/registry_sandbox.h"
 
 using Karvexnm::Karvex;
@@ -19,19 +20,10 @@ using testregistry::wineAdapterKey;
 
 namespace {
 
-class NvidiaRegistry : public ::testing::Test {
+class NvidiaRegistry : public testsupport::KarvexScenarioTest {
  protected:
   Karvex* start(const char* scenario) {
-    const std::string path = std::string("Z:") + NVIDIA_SCENARIO_DIR + "/" + scenario;
-    _putenv_s("ORVANTA_SCENARIO", path.c_str());
-    Karvex* k = Karvex::getInstance();
-    EXPECT_TRUE(k->initialize(2, 0));
-    return k;
-  }
-  void TearDown() override {
-    Karvex* k = Karvex::getInstance();
-    if (!k->shutdown()) Karvex::releaseInstance();
-    _putenv_s("ORVANTA_SCENARIO", "");
+    return startWithScenarioFile(std::string("Z:") + NVIDIA_SCENARIO_DIR + "/" + scenario);
   }
 };
 

@@ -1,7 +1,10 @@
 #include "tests/support/win_process.h"
 
 #include <windows.h>
+#include <psapi.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -129,6 +132,11 @@ std::map<std::string, std::string> parseLabelLines(const std::string& text) {
   return out;
 }
 
+std::string labelValue(const std::map<std::string, std::string>& lines, const std::string& label) {
+  const auto it = lines.find(label);
+  return it == lines.end() ? std::string("<missing>") : it->second;
+}
+
 std::string readWholeFile(const std::string& path) {
   std::string text;
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -185,6 +193,29 @@ bool setWineAppVersion(const std::string& exeName, const char* version) {
   }
   RegCloseKey(key);
   return rc == ERROR_SUCCESS;
+}
+
+unsigned long handleMark() {
+  DWORD n = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &n) && n > 0) return n;
+  HANDLE batch[64];
+  std::uintptr_t top = 0;
+  for (HANDLE& h : batch) {
+    h = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    top = std::max(top, reinterpret_cast<std::uintptr_t>(h));
+  }
+  for (HANDLE h : batch) {
+    if (h != nullptr) CloseHandle(h);
+  }
+  return static_cast<unsigned long>(top / 4);  // handle values step by 4
+}
+
+std::size_t memoryMark() {
+  PROCESS_MEMORY_COUNTERS pmc;
+  ZeroMemory(&pmc, sizeof pmc);
+  pmc.cb = sizeof pmc;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return 0;
+  return pmc.PagefileUsage;
 }
 
 }  // namespace testsupport

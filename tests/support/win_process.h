@@ -1,6 +1,7 @@
 // Test support (Windows): run a program, capture its output, read key/value lines.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ ProcessResult runProcess(const std::string& commandLine,
 
 // "label: value" lines into a map (the first occurrence of a label wins).
 std::map<std::string, std::string> parseLabelLines(const std::string& text);
+// The value of label in such a map; "<missing>" when the label is absent.
+std::string labelValue(const std::map<std::string, std::string>& lines, const std::string& label);
 
 // Reads a whole file (also /proc files through Wine's Z: drive); empty on failure.
 std::string readWholeFile(const std::string& path);
@@ -35,5 +38,14 @@ void* findOwnWindowOfClass(const char* className);
 
 // Sets (or with value null deletes) HKCU\Software\Wine\AppDefaults\<exe>\Version.
 bool setWineAppVersion(const std::string& exeName, const char* version);
+
+// Marks for leak checks, compared before and after many repetitions.
+// Open handles of this process: the system's count where it keeps one (Wine
+// answers 0), else the highest slot a batch of new handles gets (handles left
+// open fill the free slots and push it up). Never 0 on success.
+unsigned long handleMark();
+// Bytes committed to this process (PagefileUsage: Wine answers 0 for
+// PrivateUsage); 0 when the system does not tell.
+std::size_t memoryMark();
 
 }  // namespace testsupport

@@ -1,7 +1,6 @@
 // The ATI/AMD back end through the facade, against the ADL and ATIDL test
 // doubles next to this program (tests-ati/), one scenario file per case.
 #include <windows.h>
-#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,9 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
+#include "tests/support/scenario_fixture.h"
 #include "tests/support/win_process.h"
+#include "tools/karvexinfo/refresh_all.h"
 
 using Karvexnm::Karvex;
 
@@ -33,18 +34,11 @@ long long adlDouble(const char* what) {
   return q != nullptr ? q(what) : -101;
 }
 
-class AtiBackend : public ::testing::Test {
+class AtiBackend : public testsupport::KarvexScenarioTest {
  protected:
-  Karvex* start(const char* scenario) {
-    SetEnvironmentVariableA("ORVANTA_SCENARIO", scenarioPath(scenario).c_str());
-    Karvex* k = Karvex::getInstance();
-    EXPECT_TRUE(k->initialize(2, 0));
-    return k;
-  }
+  Karvex* start(const char* scenario) { return startWithScenarioFile(scenarioPath(scenario)); }
   void TearDown() override {
-    Karvex* k = Karvex::getInstance();
-    if (!k->shutdown()) Karvex::releaseInstance();
-    SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
+    KarvexScenarioTest::TearDown();
     if (preloaded_ != nullptr) FreeLibrary(preloaded_);
     preloaded_ = nullptr;
     // Every run releases the vendor libraries again.
@@ -367,30 +361,30 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, AtiNoRecords,
                                            "ati-count-fails.ini", "ati-info-fails.ini",
                                            "ati-no-ati-adapter.ini", "ati-missing-file.ini"));
 
-// Open handles of this process: the system's count where it keeps one (Wine
-// answers 0), else the highest slot a batch of new handles gets: handles left
-// open fill the free slots and push it up.
-unsigned long handleMark() {
-  DWORD n = 0;
-  if (GetProcessHandleCount(GetCurrentProcess(), &n) && n > 0) return n;
-  HANDLE batch[64];
-  std::uintptr_t top = 0;
-  for (HANDLE& h : batch) {
-    h = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    top = std::max(top, reinterpret_cast<std::uintptr_t>(h));
-  }
-  for (HANDLE h : batch) CloseHandle(h);
-  return static_cast<unsigned long>(top / 4);  // handle values step by 4
-}
-
+// The leak marks of the soak tests (here and in the NVIDIA tests) see a leak.
 TEST(HandleMark, SeesHandlesLeftOpen) {
-  const unsigned long before = handleMark();
+  const unsigned long before = testsupport::handleMark();
+  ASSERT_GT(before, 0u);
   std::vector<HANDLE> kept;
   for (int i = 0; i < 10; ++i) kept.push_back(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-  const unsigned long during = handleMark();
+  const unsigned long during = testsupport::handleMark();
   for (HANDLE h : kept) CloseHandle(h);
   EXPECT_GE(during, before + 10);
-  EXPECT_LE(handleMark(), before + 2);
+  EXPECT_LE(testsupport::handleMark(), before + 2);
+}
+
+TEST(MemoryMark, SeesMemoryKept) {
+  const std::size_t before = testsupport::memoryMark();
+  ASSERT_GT(before, 0u);
+  // 1 MB in small blocks, as a leak per refresh would add up.
+  std::vector<char*> kept;
+  for (int i = 0; i < 1024; ++i) {
+    kept.push_back(new char[1024]);
+    std::memset(kept.back(), i & 0xFF, 1024);
+  }
+  const std::size_t during = testsupport::memoryMark();
+  for (char* p : kept) delete[] p;
+  EXPECT_GE(during, before + 512 * 1024) << before << " -> " << during;
 }
 
 // 10000 refreshes of every live value on every simulated GPU leave memory and
@@ -399,36 +393,20 @@ TEST_F(AtiBackend, SoakRefreshesDoNotGrowMemoryOrHandles) {
   Karvex* k = start("ati-crossfire.ini");
   ASSERT_EQ(k->getGpuRecordCount(), 2);
   k->hardware()->mainVendorKind = Karvexnm::kVendorAti;
-  auto refreshAll = [k]() {
-    for (int i = 0; i < k->getGpuRecordCount(); ++i) {
-      float a, b, c, d;
-      k->readGpuTemperatures(i, &a, &b, &c, &d);
-      k->readGpuTemperatureMinima(i, &a, &b, &c, &d);
-      k->readGpuTemperatureMaxima(i, &a, &b, &c, &d);
-      for (std::uint32_t l = 0; l < k->getGpuPerfLevelCount(i); ++l) {
-        std::uint32_t id;
-        k->readGpuPerfLevel(i, l, &id, &a, &b, &c, &d);
-      }
-      std::int32_t level;
-      k->readGpuCurrentClocks(i, &level, &a, &b, &c, &d);
-      k->readGpuFan(i, &a, &b);
-      k->getMainGpuTemperature(i);
-    }
-  };
+  auto refreshAll = [k]() { karvexinfo::refreshAllLiveValues(*k); };
   for (int n = 0; n < 200; ++n) refreshAll();  // warm-up: buffers reach their size
-  PROCESS_MEMORY_COUNTERS before{}, after{};
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
-  const unsigned long handlesBefore = handleMark();
+  const std::size_t memoryBefore = testsupport::memoryMark();
+  const unsigned long handlesBefore = testsupport::handleMark();
   for (int n = 0; n < 10000; ++n) refreshAll();
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
-  const unsigned long handlesAfter = handleMark();
-  ASSERT_GT(before.PagefileUsage, 0u);
+  const std::size_t memoryAfter = testsupport::memoryMark();
+  const unsigned long handlesAfter = testsupport::handleMark();
+  ASSERT_GT(memoryBefore, 0u);
+  ASSERT_GT(memoryAfter, 0u);
   ASSERT_GT(handlesBefore, 0u);
-  std::printf("soak: private bytes %lu -> %lu, handles %lu -> %lu\n",
-              static_cast<unsigned long>(before.PagefileUsage),
-              static_cast<unsigned long>(after.PagefileUsage), handlesBefore, handlesAfter);
-  EXPECT_LE(after.PagefileUsage, before.PagefileUsage + 64 * 1024)
-      << before.PagefileUsage << " -> " << after.PagefileUsage;
+  std::printf("soak: committed bytes %lu -> %lu, handles %lu -> %lu\n",
+              static_cast<unsigned long>(memoryBefore), static_cast<unsigned long>(memoryAfter),
+              handlesBefore, handlesAfter);
+  EXPECT_LE(memoryAfter, memoryBefore + 64 * 1024) << memoryBefore << " -> " << memoryAfter;
   EXPECT_LE(handlesAfter, handlesBefore + 2) << handlesBefore << " -> " << handlesAfter;
   // Still answering correctly at the end.
   float gpu = 0;

@@ -9,6 +9,7 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/display_adapter_win32.h"
+#include "tests/support/scenario_fixture.h"
 #include "tests/support/win_process.h"
 #include "tests/wine/registry_sandbox.h"
 
@@ -18,19 +19,10 @@ using testregistry::wineAdapterKey;
 
 namespace {
 
-class AtiDriverData : public ::testing::Test {
+class AtiDriverData : public testsupport::KarvexScenarioTest {
  protected:
   Karvex* start(const char* scenario) {
-    const std::string path = testsupport::programFolder() + "scenarios\\" + scenario;
-    SetEnvironmentVariableA("ORVANTA_SCENARIO", path.c_str());
-    Karvex* k = Karvex::getInstance();
-    EXPECT_TRUE(k->initialize(2, 0));
-    return k;
-  }
-  void TearDown() override {
-    Karvex* k = Karvex::getInstance();
-    if (!k->shutdown()) Karvex::releaseInstance();
-    SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
+    return startWithScenarioFile(testsupport::programFolder() + "scenarios\\" + scenario);
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "tests/support/win_process.h"
 
+using testsupport::labelValue;
 using testsupport::parseLabelLines;
 using testsupport::programFolder;
 using testsupport::runProcess;
@@ -18,11 +19,6 @@ namespace {
 
 std::string scenarioEnv(const char* name) {
   return "ORVANTA_SCENARIO=" + programFolder() + "scenarios\\" + name;
-}
-
-std::string value(const std::map<std::string, std::string>& m, const std::string& label) {
-  auto it = m.find(label);
-  return it == m.end() ? std::string("<missing>") : it->second;
 }
 
 std::string tempFile(const char* prefix) {
@@ -64,18 +60,18 @@ TEST(AtiKarvexInfo, PrintsTheAdlAdaptersAndWritesTheAdlLogWhenEnabled) {
   ASSERT_TRUE(r.started);
   ASSERT_EQ(r.exitCode, 0u) << r.output;
   const auto m = parseLabelLines(r.output);
-  EXPECT_EQ(value(m, "gpu.records"), "2");
-  EXPECT_EQ(value(m, "ati.physical_adapters"), "2");
-  EXPECT_EQ(value(m, "ati.linked_gpus"), "1");
-  EXPECT_EQ(value(m, "ati.adl_loaded"), "yes");
-  EXPECT_EQ(value(m, "ati.adl_adapters"), "4");
-  EXPECT_EQ(value(m, "ati.adl.0.adapter_index"), "10");
-  EXPECT_EQ(value(m, "ati.adl.1.temperature"), "51.00");
-  EXPECT_EQ(value(m, "ati.adl.0.perf_levels"), "3");
-  EXPECT_EQ(value(m, "ati.adl.0.level.0"), "engine=15700 memory=30000 vddc=950");
-  EXPECT_EQ(value(m, "ati.adl.0.level.2"), "engine=85000 memory=120000 vddc=1263");
-  EXPECT_EQ(value(m, "ati.adl.3.adapter_index"), "13");
-  EXPECT_EQ(value(m, "ati.adl.3.level.1"), "engine=60000 memory=100000 vddc=1150");
+  EXPECT_EQ(labelValue(m, "gpu.records"), "2");
+  EXPECT_EQ(labelValue(m, "ati.physical_adapters"), "2");
+  EXPECT_EQ(labelValue(m, "ati.linked_gpus"), "1");
+  EXPECT_EQ(labelValue(m, "ati.adl_loaded"), "yes");
+  EXPECT_EQ(labelValue(m, "ati.adl_adapters"), "4");
+  EXPECT_EQ(labelValue(m, "ati.adl.0.adapter_index"), "10");
+  EXPECT_EQ(labelValue(m, "ati.adl.1.temperature"), "51.00");
+  EXPECT_EQ(labelValue(m, "ati.adl.0.perf_levels"), "3");
+  EXPECT_EQ(labelValue(m, "ati.adl.0.level.0"), "engine=15700 memory=30000 vddc=950");
+  EXPECT_EQ(labelValue(m, "ati.adl.0.level.2"), "engine=85000 memory=120000 vddc=1263");
+  EXPECT_EQ(labelValue(m, "ati.adl.3.adapter_index"), "13");
+  EXPECT_EQ(labelValue(m, "ati.adl.3.level.1"), "engine=60000 memory=100000 vddc=1150");
   // Wine has no ATI driver behind the escape: the Vista procedure says why on
   // standard output and the count stays 1.
   const std::string error = "ERROR: Could Not Get Primary Adapter Handle";
@@ -127,11 +123,11 @@ TEST(AtiKarvexInfo, AdlLogReportsFailingCallsAndClampedCounts) {
                             {scenarioEnv("ati-malformed.ini"), "KARVEX_ADL_LOG=" + log});
   ASSERT_EQ(r.exitCode, 0u) << r.output;
   const auto m = parseLabelLines(r.output);
-  EXPECT_EQ(value(m, "ati.physical_adapters"), "2");
-  EXPECT_EQ(value(m, "ati.adl.0.perf_levels"), "32");
-  EXPECT_EQ(value(m, "ati.adl.0.level.2"), "engine=85000 memory=120000 vddc=1263");
-  EXPECT_EQ(value(m, "ati.adl.0.level.31"), "engine=0 memory=0 vddc=0");
-  EXPECT_EQ(value(m, "ati.adl.1.perf_levels"), "0");
+  EXPECT_EQ(labelValue(m, "ati.physical_adapters"), "2");
+  EXPECT_EQ(labelValue(m, "ati.adl.0.perf_levels"), "32");
+  EXPECT_EQ(labelValue(m, "ati.adl.0.level.2"), "engine=85000 memory=120000 vddc=1263");
+  EXPECT_EQ(labelValue(m, "ati.adl.0.level.31"), "engine=0 memory=0 vddc=0");
+  EXPECT_EQ(labelValue(m, "ati.adl.1.perf_levels"), "0");
   const std::vector<std::string> lines = logMessages(testsupport::readWholeFile(log));
   DeleteFileA(log.c_str());
   const char* const expected[] = {
@@ -164,7 +160,7 @@ TEST(AtiKarvexInfo, AdlLogStaysOffByDefault) {
                             {scenarioEnv("ati-crossfire.ini"), "KARVEX_ADL_LOG="});
   ASSERT_EQ(r.exitCode, 0u) << r.output;
   EXPECT_EQ(GetFileAttributesA("adl.log"), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(value(parseLabelLines(r.output), "ati.physical_adapters"), "2");
+  EXPECT_EQ(labelValue(parseLabelLines(r.output), "ati.physical_adapters"), "2");
 }
 
 TEST(AtiKarvexInfo, WithoutAnyVendorLibraryTheAtiSectionIsEmpty) {
@@ -174,12 +170,12 @@ TEST(AtiKarvexInfo, WithoutAnyVendorLibraryTheAtiSectionIsEmpty) {
   ASSERT_TRUE(r.started);
   ASSERT_EQ(r.exitCode, 0u) << r.output;
   const auto m = parseLabelLines(r.output);
-  EXPECT_EQ(value(m, "karvex.initialize"), "ok");
-  EXPECT_EQ(value(m, "gpu.records"), "0");
-  EXPECT_EQ(value(m, "ati.physical_adapters"), "0");
-  EXPECT_EQ(value(m, "ati.adl_loaded"), "no");
-  EXPECT_EQ(value(m, "ati.adl_adapters"), "0");
-  EXPECT_EQ(value(m, "ati.linked_gpus"), "1");
+  EXPECT_EQ(labelValue(m, "karvex.initialize"), "ok");
+  EXPECT_EQ(labelValue(m, "gpu.records"), "0");
+  EXPECT_EQ(labelValue(m, "ati.physical_adapters"), "0");
+  EXPECT_EQ(labelValue(m, "ati.adl_loaded"), "no");
+  EXPECT_EQ(labelValue(m, "ati.adl_adapters"), "0");
+  EXPECT_EQ(labelValue(m, "ati.linked_gpus"), "1");
 }
 
 TEST(AtiKarvexInfo, BeforeVistaTheExtendedEscapeGivesOneLinkedGpuWithoutErrors) {
@@ -193,9 +189,9 @@ TEST(AtiKarvexInfo, BeforeVistaTheExtendedEscapeGivesOneLinkedGpuWithoutErrors) 
   DeleteFileA(copy.c_str());
   ASSERT_EQ(r.exitCode, 0u) << r.output;
   const auto m = parseLabelLines(r.output);
-  EXPECT_NE(value(m, "os.name").find("XP"), std::string::npos) << value(m, "os.name");
-  EXPECT_EQ(value(m, "ati.linked_gpus"), "1");
-  EXPECT_EQ(value(m, "ati.physical_adapters"), "2");
+  EXPECT_NE(labelValue(m, "os.name").find("XP"), std::string::npos) << labelValue(m, "os.name");
+  EXPECT_EQ(labelValue(m, "ati.linked_gpus"), "1");
+  EXPECT_EQ(labelValue(m, "ati.physical_adapters"), "2");
   EXPECT_EQ(r.output.find("ERROR: "), std::string::npos) << r.output;
 }
 

@@ -1,6 +1,8 @@
 // Benchmark: one refresh of every live value of every simulated ATI/AMD GPU
-// through the facade (temperatures with minima and maxima, every performance
-// level, current clocks, fan, main GPU temperature), against the ADL double.
+// through the facade (karvexinfo::refreshAllLiveValues, the loop karvexinfo
+// --bench-refresh times; usage and video memory are NVIDIA-only and answer at
+// once here), against the ADL double, with the ATI/AMD adapter taken as the
+// main one so the main GPU temperature goes through ADL (under Wine it is not).
 // The double's own cost is measured separately by calling it directly, so the
 // library's share can be told apart.
 //   usage: ati_refresh_bench [scenario.ini] [refreshes]
@@ -12,6 +14,7 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
+#include "tools/karvexinfo/refresh_all.h"
 
 using Karvexnm::Karvex;
 
@@ -57,22 +60,7 @@ int main(int argc, char** argv) {
   using Query = long long (*)(const char*);
   auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(adl, "AdlDouble_Query")));
 
-  auto refreshAll = [&]() {
-    for (int i = 0; i < gpus; ++i) {
-      float a, b, c, d;
-      k->readGpuTemperatures(i, &a, &b, &c, &d);
-      k->readGpuTemperatureMinima(i, &a, &b, &c, &d);
-      k->readGpuTemperatureMaxima(i, &a, &b, &c, &d);
-      for (std::uint32_t l = 0; l < k->getGpuPerfLevelCount(i); ++l) {
-        std::uint32_t id;
-        k->readGpuPerfLevel(i, l, &id, &a, &b, &c, &d);
-      }
-      std::int32_t level;
-      k->readGpuCurrentClocks(i, &level, &a, &b, &c, &d);
-      k->readGpuFan(i, &a, &b);
-      k->getMainGpuTemperature(i);
-    }
-  };
+  auto refreshAll = [k]() { karvexinfo::refreshAllLiveValues(*k); };
   for (int n = 0; n < 500; ++n) refreshAll();
 
   const long long calls0 = query != nullptr ? query("calls") : 0;
