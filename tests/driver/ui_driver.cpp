@@ -24,33 +24,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-// Environment block of this process with the changes applied.
-std::string environmentBlock(const std::vector<std::string>& changes) {
-  std::map<std::string, std::string> entries;  // upper-case name -> "NAME=value"
-  char* env = GetEnvironmentStringsA();
-  for (const char* p = env; p && *p; p += std::strlen(p) + 1) {
-    std::string entry(p);
-    const std::size_t eq = entry.find('=', 1);
-    if (eq == std::string::npos) continue;
-    entries[upper(entry.substr(0, eq))] = entry;
-  }
-  if (env) FreeEnvironmentStringsA(env);
-  for (const std::string& change : changes) {
-    const std::size_t eq = change.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = upper(change.substr(0, eq));
-    if (eq + 1 == change.size()) entries.erase(key);
-    else entries[key] = change;
-  }
-  std::string block;
-  for (const auto& kv : entries) {
-    block += kv.second;
-    block.push_back('\0');
-  }
-  block.push_back('\0');
-  return block;
-}
-
 struct EnumState {
   DWORD pid;
   std::vector<HWND> found;
@@ -127,7 +100,7 @@ bool Program::start(const std::string& exePath, const std::string& arguments,
                     const std::string& workingFolder) {
   std::string commandLine = "\"" + exePath + "\"";
   if (!arguments.empty()) commandLine += " " + arguments;
-  std::string env = environmentBlock(environment);
+  std::string env = testsupport::environmentBlock(environment);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -381,14 +354,6 @@ bool saveScreenshot(const std::string& bmpPath) {
   return ok;
 }
 
-std::string programFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string s(path);
-  const std::size_t slash = s.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
-}
-
 std::string makeWorkFolder(const std::string& tag) {
   char temp[MAX_PATH] = {};
   GetTempPathA(sizeof temp, temp);
@@ -409,17 +374,6 @@ std::string makeWorkFolder(const std::string& tag) {
     FindClose(find);
   }
   return name;
-}
-
-std::string readFile(const std::string& path) {
-  std::string text;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-  }
-  return text;
 }
 
 }  // namespace uidriver

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/win_process.h"
+
 namespace uidriver {
 
 // Tells whether a top-level window is the one looked for.
@@ -120,11 +122,11 @@ bool waitUntil(const std::function<bool()>& condition, unsigned timeoutMs);
 bool saveScreenshot(const std::string& bmpPath);
 
 // Folder of the running test program, with a trailing backslash.
-std::string programFolder();
+using testsupport::programFolder;
 // Creates a fresh, empty folder for one test (under the temporary folder,
 // named after the tag and the process) and returns it with a trailing backslash.
 std::string makeWorkFolder(const std::string& tag);
 // Whole file as text; empty when missing.
-std::string readFile(const std::string& path);
+inline std::string readFile(const std::string& path) { return testsupport::readWholeFile(path); }
 
 }  // namespace uidriver

@@ -4,6 +4,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,33 +21,6 @@ std::string programFolder() {
 
 namespace {
 
-// A copy of this process's environment block with the changes applied.
-std::vector<char> environmentBlock(const std::vector<std::string>& changes) {
-  std::map<std::string, std::string> vars;
-  char* block = GetEnvironmentStringsA();
-  for (const char* p = block; p != nullptr && *p != '\0'; p += std::strlen(p) + 1) {
-    const char* eq = std::strchr(p + 1, '=');  // names may start with '='
-    if (eq == nullptr) continue;
-    vars[std::string(p, eq)] = eq + 1;
-  }
-  if (block != nullptr) FreeEnvironmentStringsA(block);
-  for (const std::string& c : changes) {
-    const std::size_t eq = c.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string name = c.substr(0, eq);
-    const std::string value = c.substr(eq + 1);
-    if (value.empty()) vars.erase(name);
-    else vars[name] = value;
-  }
-  std::vector<char> out;
-  for (const auto& kv : vars) {
-    const std::string entry = kv.first + "=" + kv.second;
-    out.insert(out.end(), entry.begin(), entry.end());
-    out.push_back('\0');
-  }
-  out.push_back('\0');
-  return out;
-}
 
 }  // namespace
 
@@ -70,8 +44,8 @@ ProcessResult runProcess(const std::string& commandLine,
   ZeroMemory(&pi, sizeof pi);
   std::vector<char> cmd(commandLine.begin(), commandLine.end());
   cmd.push_back('\0');
-  std::vector<char> env = environmentBlock(extraEnvironment);
-  const BOOL ok = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, env.data(),
+  std::string env = environmentBlock(extraEnvironment);
+  const BOOL ok = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, &env[0],
                                  nullptr, &si, &pi);
   CloseHandle(writeEnd);
   if (!ok) {
@@ -135,6 +109,37 @@ std::map<std::string, std::string> parseLabelLines(const std::string& text) {
 std::string labelValue(const std::map<std::string, std::string>& lines, const std::string& label) {
   const auto it = lines.find(label);
   return it == lines.end() ? std::string("<missing>") : it->second;
+}
+
+std::string environmentBlock(const std::vector<std::string>& changes) {
+  // Windows' variable names ignore case: one entry per name, whatever its spelling.
+  auto upper = [](std::string n) {
+    for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return n;
+  };
+  std::map<std::string, std::string> entries;  // upper-case name -> "NAME=value"
+  char* env = GetEnvironmentStringsA();
+  for (const char* p = env; p && *p; p += std::strlen(p) + 1) {
+    std::string entry(p);
+    const std::size_t eq = entry.find('=', 1);  // names may start with '='
+    if (eq == std::string::npos) continue;
+    entries[upper(entry.substr(0, eq))] = entry;
+  }
+  if (env) FreeEnvironmentStringsA(env);
+  for (const std::string& change : changes) {
+    const std::size_t eq = change.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = upper(change.substr(0, eq));
+    if (eq + 1 == change.size()) entries.erase(key);
+    else entries[key] = change;
+  }
+  std::string block;
+  for (const auto& kv : entries) {
+    block += kv.second;
+    block.push_back('\0');
+  }
+  block.push_back('\0');
+  return block;
 }
 
 std::string readWholeFile(const std::string& path) {

@@ -18,6 +18,10 @@ struct ProcessResult {
 // Folder of the running test program, with a trailing backslash.
 std::string programFolder();
 
+// This process's environment block with changes applied: "NAME=value" sets,
+// "NAME=" removes; names match whatever their case. Ready for CreateProcess.
+std::string environmentBlock(const std::vector<std::string>& changes);
+
 // Runs commandLine (program path first) with extra environment entries
 // ("NAME=value"; a "NAME=" entry removes NAME) and waits up to timeoutMs.
 ProcessResult runProcess(const std::string& commandLine,
