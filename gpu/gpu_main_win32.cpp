@@ -190,8 +190,7 @@ void paintReport(HWND hwnd) {
   }
 
   ReportInput in;
-  const std::int32_t libraryCount = library()->getGpuRecordCount();
-  in.gpuCount = libraryCount > 0 ? static_cast<std::uint32_t>(libraryCount) : 0;
+  in.gpuCount = c.gpuCount;
   in.slotCount = c.slotCount.load();
   in.slots = c.slots.load();
   in.detailed = c.detailed;
@@ -276,11 +275,12 @@ void toggleMode(HWND hwnd) {
   MonitorContext& c = g_context;
   c.detailed = !c.detailed;
   setModeMenuText(hwnd);
-  const std::int32_t n = library()->getGpuRecordCount();
-  const WindowSize size = mainWindowSize(c.detailed, n > 0 ? static_cast<std::uint32_t>(n) : 0, true);
+  const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, true);
+  // A new client size reaches onSize through WM_SIZE before SetWindowPos
+  // returns, and onSize rebuilds the back buffer; an unchanged size keeps
+  // the buffer that already fits.
   SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
-  if (c.backBuffer != nullptr) createBackBuffer(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
