@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/gpu_window_reader_protocol.h"
 #include "tests/support/win_process.h"
 
 using testsupport::programFolder;
@@ -46,8 +47,7 @@ class Monitor {
                               nullptr, &si, &pi_) != 0;
   }
   ~Monitor() {
-    if (request_ != nullptr) CloseHandle(request_);
-    if (done_ != nullptr) CloseHandle(done_);
+    reader_.detach();
     if (!started_) return;
     if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
       if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
@@ -82,20 +82,13 @@ class Monitor {
 
   // Menus and scroll bars as the process itself sees them (see the inspector DLL).
   std::map<std::string, std::string> inspect() {
-    const std::string suffix = std::to_string(pi_.dwProcessId);
-    if (request_ == nullptr) {
-      request_ = CreateEventA(nullptr, FALSE, FALSE, ("BrontideInspectRequest_" + suffix).c_str());
-      done_ = CreateEventA(nullptr, FALSE, FALSE, ("BrontideInspectDone_" + suffix).c_str());
-      if (!inject(programFolder() + "gpu_window_reader.dll")) return {};
+    if (!reader_.attached() &&
+        !reader_.attach(pi_.hProcess, pi_.dwProcessId, programFolder() + windowreader::kDllName)) {
+      return {};
     }
-    SetEvent(request_);
-    if (WaitForSingleObject(done_, 15000) != WAIT_OBJECT_0) return {};
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    const std::string path = std::string(temp) + "brontide_inspect_" + suffix + ".txt";
-    auto lines = testsupport::parseLabelLines(testsupport::readWholeFile(path));
-    DeleteFileA(path.c_str());
-    return lines;
+    std::string report;
+    if (!reader_.requestReport(15000, &report)) return {};
+    return testsupport::parseLabelLines(report);
   }
 
  private:
@@ -126,26 +119,7 @@ class Monitor {
     return s.found;
   }
 
-  // Loads the DLL into the process through a remote LoadLibraryA.
-  bool inject(const std::string& dll) {
-    void* remote = VirtualAllocEx(pi_.hProcess, nullptr, dll.size() + 1, MEM_COMMIT | MEM_RESERVE,
-                                  PAGE_READWRITE);
-    if (remote == nullptr) return false;
-    SIZE_T written = 0;
-    if (!WriteProcessMemory(pi_.hProcess, remote, dll.c_str(), dll.size() + 1, &written)) return false;
-    auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
-    HANDLE t = CreateRemoteThread(pi_.hProcess, nullptr, 0, loadLibrary, remote, 0, nullptr);
-    if (t == nullptr) return false;
-    WaitForSingleObject(t, 15000);
-    DWORD code = 0;
-    GetExitCodeThread(t, &code);
-    CloseHandle(t);
-    return code != 0;
-  }
-
-  HANDLE request_ = nullptr;
-  HANDLE done_ = nullptr;
+  windowreader::Client reader_;
   PROCESS_INFORMATION pi_ = {};
   bool started_ = false;
   HWND window_ = nullptr;
