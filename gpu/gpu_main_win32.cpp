@@ -21,7 +21,7 @@ namespace {
 
 constexpr UINT_PTR kTimerElapsed = 1;
 constexpr UINT_PTR kTimerVideoMemory = 2;
-constexpr DWORD kRefreshSleepMs = 1000;
+constexpr DWORD kRefreshPauseMs = 1000;
 constexpr DWORD kStopWaitMs = 2000;
 
 MonitorContext g_context;
@@ -112,7 +112,12 @@ DWORD WINAPI refreshThreadMain(void*) {
   while (!c.stopRequest.load()) {
     runLivePass(source, slots, count);
     c.ready.store(true);
-    Sleep(kRefreshSleepMs);
+    // The pause between passes ends early when shutdown sets the stop event.
+    if (c.stopEvent != nullptr) {
+      WaitForSingleObject(c.stopEvent, kRefreshPauseMs);
+    } else {
+      Sleep(kRefreshPauseMs);
+    }
   }
   c.slots.store(nullptr);
   c.slotCount.store(0);
@@ -185,8 +190,7 @@ void paintReport(HWND hwnd) {
   }
 
   ReportInput in;
-  const std::int32_t libraryCount = library()->getGpuRecordCount();
-  in.gpuCount = libraryCount > 0 ? static_cast<std::uint32_t>(libraryCount) : 0;
+  in.gpuCount = c.gpuCount;
   in.slotCount = c.slotCount.load();
   in.slots = c.slots.load();
   in.detailed = c.detailed;
@@ -271,11 +275,12 @@ void toggleMode(HWND hwnd) {
   MonitorContext& c = g_context;
   c.detailed = !c.detailed;
   setModeMenuText(hwnd);
-  const std::int32_t n = library()->getGpuRecordCount();
-  const WindowSize size = mainWindowSize(c.detailed, n > 0 ? static_cast<std::uint32_t>(n) : 0, true);
+  const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, true);
+  // A new client size reaches onSize through WM_SIZE before SetWindowPos
+  // returns, and onSize rebuilds the back buffer; an unchanged size keeps
+  // the buffer that already fits.
   SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
-  if (c.backBuffer != nullptr) createBackBuffer(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -381,11 +386,17 @@ void shutDownMonitor() {
   MonitorContext& c = g_context;
   closeGpuMemoryWindow();
   c.stopRequest.store(true);
+  if (c.stopEvent != nullptr) SetEvent(c.stopEvent);
   bool threadEnded = true;
   if (c.refreshThread != nullptr) {
     threadEnded = WaitForSingleObject(c.refreshThread, kStopWaitMs) == WAIT_OBJECT_0;
     CloseHandle(c.refreshThread);
     c.refreshThread = nullptr;
+  }
+  // A thread still running may yet wait on the event: it stays open then.
+  if (threadEnded && c.stopEvent != nullptr) {
+    CloseHandle(c.stopEvent);
+    c.stopEvent = nullptr;
   }
   if (c.openClPresent.load()) c.openCl.clear();
   // A refresh thread still inside the library after the wait keeps using its
@@ -469,6 +480,7 @@ int runMonitor(HINSTANCE instance) {
   SetTimer(hwnd, kTimerVideoMemory, 1000, nullptr);
 
   HACCEL accel = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BRONTIDE_ACCEL));
+  c.stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   c.refreshThread = CreateThread(nullptr, 0, refreshThreadMain, nullptr, 0, nullptr);
 
   MSG msg = {};

@@ -23,6 +23,9 @@ struct MonitorContext {
   std::atomic<MonitorGpuSlot*> slots{nullptr};
   std::atomic<std::uint32_t> slotCount{0};
   HANDLE refreshThread = nullptr;
+  // Manual-reset event set with the stop request: wakes the refresh thread
+  // from its wait between passes at once.
+  HANDLE stopEvent = nullptr;
 
   HBRUSH backgroundBrush = nullptr;
   HDC windowDc = nullptr;

@@ -125,6 +125,17 @@ void putSensor(float current, float minimum, float maximum, float& cur, float& m
   }
 }
 
+// The highest GPU clock, memory clock and voltage over a set of states; each
+// starts at 0 and is replaced only by a strictly higher value.
+struct HighestClocks {
+  float gpuMHz = 0, memoryMHz = 0, volts = 0;
+  void take(float gpu, float mem, float v) {
+    if (gpu > gpuMHz) gpuMHz = gpu;
+    if (mem > memoryMHz) memoryMHz = mem;
+    if (v > volts) volts = v;
+  }
+};
+
 void livePassOne(MonitorGpuSource& src, MonitorGpuSlot& s, std::int32_t i) {
   float g = 0, b = 0, m = 0, p = 0;
   if (src.readGpuTemperatures(i, &g, &b, &m, &p)) {
@@ -138,6 +149,9 @@ void livePassOne(MonitorGpuSource& src, MonitorGpuSlot& s, std::int32_t i) {
     putSensor(p, pMin, pMax, s.vrmTemp, s.vrmTempMin, s.vrmTempMax);
   }
 
+  // The highest clocks among this pass's successful state reads.
+  HighestClocks highest;
+  std::uint32_t statesRead = 0;
   if (s.perfStates != nullptr) {
     for (std::uint32_t k = 0; k < s.perfStateCount; ++k) {
       std::uint32_t id = 0;
@@ -149,8 +163,10 @@ void livePassOne(MonitorGpuSource& src, MonitorGpuSlot& s, std::int32_t i) {
         e.memoryMHz = mem;
         e.shaderMHz = shader;
         e.volts = volts;
+        highest.take(gpu, mem, volts);
       }
     }
+    statesRead = s.perfStateCount;
   }
 
   if (s.vendorId == kVendorIdNvidia) {
@@ -165,20 +181,22 @@ void livePassOne(MonitorGpuSource& src, MonitorGpuSlot& s, std::int32_t i) {
     }
   }
   if (s.vendorId == kVendorIdAti) {
-    float maxGpu = 0, maxMem = 0, maxVolts = 0;
+    // Every state the library has now was just read above, unless its state
+    // count has changed since the static pass: then read them all again.
     const std::uint32_t count = src.getGpuPerfLevelCount(i);
-    for (std::uint32_t k = 0; k < count; ++k) {
-      float gpu = 0, mem = 0, volts = 0;
-      if (!src.readGpuPerfLevel(i, k, nullptr, &gpu, &mem, nullptr, &volts)) continue;
-      if (gpu > maxGpu) maxGpu = gpu;
-      if (mem > maxMem) maxMem = mem;
-      if (volts > maxVolts) maxVolts = volts;
+    if (statesRead != count) {
+      highest = HighestClocks();
+      for (std::uint32_t k = 0; k < count; ++k) {
+        float gpu = 0, mem = 0, volts = 0;
+        if (!src.readGpuPerfLevel(i, k, nullptr, &gpu, &mem, nullptr, &volts)) continue;
+        highest.take(gpu, mem, volts);
+      }
     }
     s.currentPerfState = 0;
-    s.currentGpuMHz = maxGpu;
-    s.currentMemoryMHz = maxMem;
+    s.currentGpuMHz = highest.gpuMHz;
+    s.currentMemoryMHz = highest.memoryMHz;
     s.currentShaderMHz = 0;
-    s.currentVddc = maxVolts;
+    s.currentVddc = highest.volts;
   }
 
   float percent = 0, rpm = 0;

@@ -46,6 +46,7 @@ void HardwareContext::releaseAll() {
   releaseAdl();
   gpus.clear();
   gl.extensionNames.clear();
+  gl.nvxGpuMemoryInfoListed = false;
   gl.msaaModes.clear();
 }
 

@@ -3,26 +3,21 @@
 #include <GL/gl.h>
 
 #include "karvex/Karvex.h"
+#include "karvex/gl_error_drain_win32.h"
 
 namespace Karvexnm {
 
 namespace {
 
-// Drains the error queue; bounded, since a lost context may keep reporting.
-void clearGlErrors() {
-  for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
-  }
-}
-
 // One GL_NVX_gpu_memory_info value of the current context; 0 without a
 // context, or when the driver does not know the query.
 std::int32_t queryNvx(GLenum name) {
   if (wglGetCurrentContext() == nullptr) return 0;
-  clearGlErrors();
+  drainGlErrors();
   GLint value = 0;
   glGetIntegerv(name, &value);
   if (glGetError() != GL_NO_ERROR) {
-    clearGlErrors();
+    drainGlErrors();
     return 0;
   }
   return value;

@@ -1,5 +1,4 @@
 // OpenGL getters, served from the summary's copy of the probe's results.
-#include <cstring>
 
 #include "karvex/facade_access.h"
 
@@ -74,11 +73,6 @@ bool Karvex::hasFeature(std::int32_t index) {
 
 std::uint32_t Karvex::getAmdSimdCount() { return caps().amdSimdCount; }
 
-bool Karvex::hasNvxGpuMemoryInfo() {
-  for (const ExtensionName& n : caps().extensionNames) {
-    if (std::strcmp(n.text, "GL_NVX_gpu_memory_info") == 0) return true;
-  }
-  return false;
-}
+bool Karvex::hasNvxGpuMemoryInfo() { return caps().nvxGpuMemoryInfoListed; }
 
 }  // namespace Karvexnm

@@ -54,6 +54,8 @@ struct OpenGLCaps {
   std::vector<ExtensionName> extensionNames;
   std::int32_t glExtensionCount = 0;
   std::int32_t wglExtensionCount = 0;
+  // "GL_NVX_gpu_memory_info" is in extensionNames (set with the list).
+  bool nvxGpuMemoryInfoListed = false;
   std::vector<MsaaMode> msaaModes;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "karvex/gl_error_drain_win32.h"
 #include "karvex/opengl_extension_list.h"
 #include "karvex/opengl_feature_flags.h"
 #include "karvex/opengl_probe_win32.h"
@@ -122,6 +123,7 @@ void buildExtensionList(OpenGLCaps& gl, HDC dc) {
     appendWglExtensionString(list, wgl.getExtensionsString(dc));
   }
   gl.wglExtensionCount = static_cast<std::int32_t>(list.size()) - gl.glExtensionCount;
+  gl.nvxGpuMemoryInfoListed = extensionListed(list, "GL_NVX_gpu_memory_info");
 }
 
 void readGlVersion(OpenGLCaps& gl) {
@@ -249,8 +251,7 @@ void readLimitsAndFlags(OpenGLCaps& gl) {
   readAmdSimdCount(gl);
 
   // Limits a context does not know leave errors behind; do not hand them on.
-  for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
-  }
+  drainGlErrors();
 }
 
 }  // namespace Karvexnm

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/driver/ui_driver.h"
+#include "tests/e2e/gpu_window_reader_protocol.h"
 #include "tests/support/win_process.h"
 
 using testsupport::programFolder;
+using uidriver::controlText;
+using uidriver::windowText;
 
 namespace {
 
@@ -29,48 +33,36 @@ class Monitor {
   // the vendor-library doubles, which then simulate the scenario's GPUs.
   explicit Monitor(const std::string& arguments, const std::string& scenario = "") {
     std::string exe = programFolder() + "gpu.exe";
+    std::string scenarioSetting = "ORVANTA_SCENARIO=";
     if (!scenario.empty()) {
       exe = programFolder() + "..\\tests-gpu\\gpu.exe";
-      SetEnvironmentVariableA("ORVANTA_SCENARIO",
-                              (std::string("Z:") + GPU_SCENARIO_DIR + "/" + scenario).c_str());
-    } else {
-      SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
+      scenarioSetting += std::string("Z:") + GPU_SCENARIO_DIR + "/" + scenario;
     }
-    std::string commandLine = "\"" + exe + "\"";
-    if (!arguments.empty()) commandLine += " " + arguments;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
-    mutableLine.push_back('\0');
-    started_ = CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &si, &pi_) != 0;
+    started_ = app_.start(exe, arguments, {scenarioSetting});
   }
   ~Monitor() {
-    if (request_ != nullptr) CloseHandle(request_);
-    if (done_ != nullptr) CloseHandle(done_);
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+    reader_.detach();
+    if (started_ && app_.running()) {
       if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
-      if (WaitForSingleObject(pi_.hProcess, 5000) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 1);
+      if (!app_.waitForExit(5000, nullptr)) app_.kill();
     }
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
   }
 
   bool started() const { return started_; }
-  DWORD pid() const { return pi_.dwProcessId; }
-  HANDLE process() const { return pi_.hProcess; }
+  bool running() const { return app_.running(); }
+  // Waits up to timeoutMs for the program to end; its exit code goes to *code.
+  bool waitForExit(DWORD timeoutMs, unsigned long* code) { return app_.waitForExit(timeoutMs, code); }
 
-  // The process's top-level window of class className whose title satisfies
-  // the predicate, waiting up to timeoutMs.
+  // The process's visible top-level window of class className with this
+  // title, waiting up to timeoutMs.
   HWND waitForWindow(const char* className, const std::string& title, DWORD timeoutMs = 30000) {
-    const DWORD start = GetTickCount();
-    do {
-      HWND found = findWindow(className, title);
-      if (found != nullptr) return found;
-      Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
+    return app_.waitForWindow(
+        [&](HWND hwnd) {
+          char cls[64] = {};
+          GetClassNameA(hwnd, cls, sizeof cls);
+          return lstrcmpiA(cls, className) == 0 && uidriver::windowText(hwnd) == title;
+        },
+        timeoutMs);
   }
 
   HWND waitForMainWindow() {
@@ -82,85 +74,28 @@ class Monitor {
 
   // Menus and scroll bars as the process itself sees them (see the inspector DLL).
   std::map<std::string, std::string> inspect() {
-    const std::string suffix = std::to_string(pi_.dwProcessId);
-    if (request_ == nullptr) {
-      request_ = CreateEventA(nullptr, FALSE, FALSE, ("BrontideInspectRequest_" + suffix).c_str());
-      done_ = CreateEventA(nullptr, FALSE, FALSE, ("BrontideInspectDone_" + suffix).c_str());
-      if (!inject(programFolder() + "gpu_window_reader.dll")) return {};
+    if (!reader_.attached()) {
+      HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
+                                       PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE |
+                                       SYNCHRONIZE,
+                                   FALSE, app_.processId());
+      if (process == nullptr) return {};
+      const bool attached =
+          reader_.attach(process, app_.processId(), programFolder() + windowreader::kDllName);
+      CloseHandle(process);
+      if (!attached) return {};
     }
-    SetEvent(request_);
-    if (WaitForSingleObject(done_, 15000) != WAIT_OBJECT_0) return {};
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    const std::string path = std::string(temp) + "brontide_inspect_" + suffix + ".txt";
-    auto lines = testsupport::parseLabelLines(testsupport::readWholeFile(path));
-    DeleteFileA(path.c_str());
-    return lines;
+    std::string report;
+    if (!reader_.requestReport(15000, &report)) return {};
+    return testsupport::parseLabelLines(report);
   }
 
  private:
-  struct Search {
-    DWORD pid;
-    const char* className;
-    const std::string* title;
-    HWND found;
-  };
-  static BOOL CALLBACK visit(HWND hwnd, LPARAM lp) {
-    Search* s = reinterpret_cast<Search*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != s->pid || !IsWindowVisible(hwnd)) return TRUE;
-    char cls[64] = {};
-    char text[256] = {};
-    GetClassNameA(hwnd, cls, sizeof cls);
-    GetWindowTextA(hwnd, text, sizeof text);
-    if (lstrcmpiA(cls, s->className) == 0 && *s->title == text) {
-      s->found = hwnd;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  HWND findWindow(const char* className, const std::string& title) {
-    Search s{pi_.dwProcessId, className, &title, nullptr};
-    EnumWindows(visit, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-  }
-
-  // Loads the DLL into the process through a remote LoadLibraryA.
-  bool inject(const std::string& dll) {
-    void* remote = VirtualAllocEx(pi_.hProcess, nullptr, dll.size() + 1, MEM_COMMIT | MEM_RESERVE,
-                                  PAGE_READWRITE);
-    if (remote == nullptr) return false;
-    SIZE_T written = 0;
-    if (!WriteProcessMemory(pi_.hProcess, remote, dll.c_str(), dll.size() + 1, &written)) return false;
-    auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
-    HANDLE t = CreateRemoteThread(pi_.hProcess, nullptr, 0, loadLibrary, remote, 0, nullptr);
-    if (t == nullptr) return false;
-    WaitForSingleObject(t, 15000);
-    DWORD code = 0;
-    GetExitCodeThread(t, &code);
-    CloseHandle(t);
-    return code != 0;
-  }
-
-  HANDLE request_ = nullptr;
-  HANDLE done_ = nullptr;
-  PROCESS_INFORMATION pi_ = {};
+  uidriver::Program app_;
+  windowreader::Client reader_;
   bool started_ = false;
   HWND window_ = nullptr;
 };
-
-std::string windowText(HWND hwnd) {
-  char text[1024] = {};
-  GetWindowTextA(hwnd, text, sizeof text);
-  return text;
-}
-
-std::string controlText(HWND dialog, int id) {
-  HWND control = GetDlgItem(dialog, id);
-  return control != nullptr ? windowText(control) : std::string("<no control>");
-}
 
 std::string viewMenuText(Monitor& m) {
   auto info = m.inspect();
@@ -355,7 +290,7 @@ TEST(GpuMonitor, ScrollingStopsAtTheRangeEnd) {
   EXPECT_GT(std::atoi(m.inspect()["scroll.pos"].c_str()), 50);
   SendMessageA(main, WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(m.inspect()["scroll.pos"], "0");
-  EXPECT_EQ(WaitForSingleObject(m.process(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_TRUE(m.running());
 }
 
 TEST(GpuMonitor, VersionsBoxNamesOpenGlGlslAndOpenCl) {
@@ -397,7 +332,7 @@ TEST(GpuMonitor, MemoryWindowOnMesaSaysTheExtensionIsMissing) {
   for (int i = 0; i < 200 && IsWindow(window); ++i) Sleep(50);
 
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(WaitForSingleObject(m.process(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_TRUE(m.running());
 }
 
 TEST(GpuMonitor, AboutBoxTextsAndAccelerator) {
@@ -458,11 +393,10 @@ TEST(GpuMonitor, ExitEndsTheProcessWithinTwoAndAHalfSeconds) {
   Sleep(1500);  // the timers and the refresh thread are running
   const DWORD start = GetTickCount();
   PostMessageA(main, WM_COMMAND, kExit, 0);
-  const DWORD wait = WaitForSingleObject(m.process(), 2500);
+  unsigned long code = 1;
+  const bool ended = m.waitForExit(2500, &code);
   const DWORD elapsed = GetTickCount() - start;
-  ASSERT_EQ(wait, static_cast<DWORD>(WAIT_OBJECT_0)) << "still running after 2.5 s";
-  DWORD code = 1;
-  GetExitCodeProcess(m.process(), &code);
+  ASSERT_TRUE(ended) << "still running after 2.5 s";
   EXPECT_EQ(code, 0u);
   RecordProperty("exit_ms", static_cast<int>(elapsed));
 }
@@ -473,9 +407,8 @@ TEST(GpuMonitor, CloseBoxEndsTheProcessWithCodeZero) {
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
   PostMessageA(main, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForSingleObject(m.process(), 2500), static_cast<DWORD>(WAIT_OBJECT_0));
-  DWORD code = 1;
-  GetExitCodeProcess(m.process(), &code);
+  unsigned long code = 1;
+  ASSERT_TRUE(m.waitForExit(2500, &code));
   EXPECT_EQ(code, 0u);
 }
 
@@ -490,9 +423,8 @@ TEST(GpuMonitor, KarvexErrorWhenTheLibraryCannotInitialise) {
   EXPECT_EQ(messageBoxText(box), "Karvex Error!");
   EXPECT_EQ(m.waitForWindow("GPUV", "Brontide v0.3.1", 200), nullptr) << "no main window";
   PostMessageA(box, WM_COMMAND, IDOK, 0);
-  ASSERT_EQ(WaitForSingleObject(m.process(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
-  DWORD code = 1;
-  GetExitCodeProcess(m.process(), &code);
+  unsigned long code = 1;
+  ASSERT_TRUE(m.waitForExit(10000, &code));
   EXPECT_EQ(code, 0u);
 }
 
@@ -600,8 +532,7 @@ TEST(GpuMonitor, SimulatedTwoGpusSideBySideAndStacked) {
 
   const DWORD start = GetTickCount();
   PostMessageA(main, WM_COMMAND, kExit, 0);
-  ASSERT_EQ(WaitForSingleObject(m.process(), 2500), static_cast<DWORD>(WAIT_OBJECT_0))
-      << "still running 2.5 s after Exit with two GPUs";
+  ASSERT_TRUE(m.waitForExit(2500, nullptr)) << "still running 2.5 s after Exit with two GPUs";
   RecordProperty("exit_ms", static_cast<int>(GetTickCount() - start));
 }
 

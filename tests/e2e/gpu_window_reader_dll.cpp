@@ -1,12 +1,11 @@
 // Test helper loaded into a running gpu.exe: menus and scroll bars are
 // process-local under Wine, so this DLL reads them from inside the process and
-// writes "label: value" lines to %TEMP%\brontide_inspect_<pid>.txt each time
-// the event "BrontideInspectRequest_<pid>" is set, then sets
-// "BrontideInspectDone_<pid>".
+// answers each request with a report (gpu_window_reader_protocol.h).
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
+
+#include "tests/e2e/gpu_window_reader_protocol.h"
 
 namespace {
 
@@ -75,13 +74,15 @@ std::string report() {
 }
 
 DWORD WINAPI serve(void*) {
-  const std::string suffix = std::to_string(GetCurrentProcessId());
-  HANDLE request = OpenEventA(SYNCHRONIZE, FALSE, ("BrontideInspectRequest_" + suffix).c_str());
-  HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, ("BrontideInspectDone_" + suffix).c_str());
-  if (request == nullptr || done == nullptr) return 1;
-  char temp[MAX_PATH] = {};
-  GetTempPathA(sizeof temp, temp);
-  const std::string path = std::string(temp) + "brontide_inspect_" + suffix + ".txt";
+  const DWORD pid = GetCurrentProcessId();
+  HANDLE request = OpenEventA(SYNCHRONIZE, FALSE, windowreader::requestEventName(pid).c_str());
+  HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, windowreader::doneEventName(pid).c_str());
+  if (request == nullptr || done == nullptr) {
+    if (request != nullptr) CloseHandle(request);
+    if (done != nullptr) CloseHandle(done);
+    return 1;
+  }
+  const std::string path = windowreader::reportPath(pid);
   while (WaitForSingleObject(request, INFINITE) == WAIT_OBJECT_0) {
     const std::string text = report();
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -27,6 +27,7 @@ struct FakeGpu {
   // The library's own minimum and maximum of the GPU sensor.
   float current = 0.0f, minimum = 1000.0f, maximum = -1000.0f;
   std::size_t reads = 0;
+  std::size_t perfLevelReads = 0;  // calls of readGpuPerfLevel, each a driver round trip
 };
 
 class FakeSource final : public MonitorGpuSource {
@@ -112,7 +113,9 @@ class FakeSource final : public MonitorGpuSource {
   bool readGpuPerfLevel(std::int32_t i, std::uint32_t level, std::uint32_t* id, float* g, float* m,
                         float* s, float* v) override {
     FakeGpu* f = at(i);
-    if (!f || level >= f->levels.size()) return false;
+    if (!f) return false;
+    ++f->perfLevelReads;
+    if (level >= f->levels.size()) return false;
     const Karvexnm::PerfLevel& l = f->levels[level];
     if (id) *id = l.levelId;
     if (g) *g = l.gpuMHz;
@@ -302,6 +305,31 @@ TEST(SlotRefresh, AtiLivePassKeepsTheHighestClocksOverAllStates) {
   EXPECT_EQ(s.currentShaderMHz, 0.0f);
   EXPECT_EQ(s.currentVddc, 1.175f);
   EXPECT_EQ(s.gpuUsage, 0.0f) << "no usage reading for ATI";
+  EXPECT_EQ(src.gpus[0].perfLevelReads, 3u) << "each state is read once per live pass";
+}
+
+TEST(SlotRefresh, AtiLivePassReadsTheStatesAgainWhenTheirCountHasChanged) {
+  FakeSource src;
+  src.gpus.resize(1);
+  src.gpus[0].vendor = 0x1002;
+  src.gpus[0].levels = {{0, 157, 300, 0, 0.9f}, {1, 600, 1000, 0, 1.0f}};
+  SlotArray a(1);
+  runStaticPass(src, a.slots, 1);
+  ASSERT_EQ(a.slots[0].perfStateCount, 2u);
+  // The library now reports a third, higher state than the slot has room for.
+  src.gpus[0].levels.push_back({2, 900, 1200, 0, 1.175f});
+  runLivePass(src, a.slots, 1);
+  const MonitorGpuSlot& s = a.slots[0];
+  EXPECT_EQ(s.currentGpuMHz, 900.0f);
+  EXPECT_EQ(s.currentMemoryMHz, 1200.0f);
+  EXPECT_EQ(s.currentVddc, 1.175f);
+  EXPECT_EQ(src.gpus[0].perfLevelReads, 2u + 3u) << "the slot's two, then all three again";
+  // Fewer states than the slot holds: only the library's states count.
+  src.gpus[0].levels = {{0, 157, 300, 0, 0.9f}};
+  runLivePass(src, a.slots, 1);
+  EXPECT_EQ(s.currentGpuMHz, 157.0f);
+  EXPECT_EQ(s.currentMemoryMHz, 300.0f);
+  EXPECT_EQ(s.currentVddc, 0.9f);
 }
 
 TEST(SlotRefresh, AGpuWhoseEveryReadFailsStaysEmptyAndDrawsSafely) {

@@ -10,8 +10,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <map>
 #include <string>
+
+#include "tests/e2e/gpu_window_reader_protocol.h"
+#include "tests/support/win_process.h"
 
 namespace {
 
@@ -50,46 +53,19 @@ long kernelHandleCount(DWORD pid) {
   return -1;
 }
 
-HANDLE g_request = nullptr;
-HANDLE g_done = nullptr;
-
-bool inject(HANDLE process, const char* dll) {
-  const std::size_t size = std::strlen(dll) + 1;
-  void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (remote == nullptr || !WriteProcessMemory(process, remote, dll, size, nullptr)) return false;
-  auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
-  HANDLE t = CreateRemoteThread(process, nullptr, 0, loadLibrary, remote, 0, nullptr);
-  if (t == nullptr) return false;
-  WaitForSingleObject(t, 15000);
-  DWORD code = 0;
-  GetExitCodeThread(t, &code);
-  CloseHandle(t);
-  return code != 0;
-}
+windowreader::Client g_reader;
 
 // "handles: .. gdi_objects: .. user_objects: .." from inside the process.
-std::string insideCounts(DWORD pid) {
-  if (g_request == nullptr) return "";
-  SetEvent(g_request);
-  if (WaitForSingleObject(g_done, 10000) != WAIT_OBJECT_0) return " inside: no answer";
-  char temp[MAX_PATH] = {};
-  GetTempPathA(sizeof temp, temp);
-  const std::string path = std::string(temp) + "brontide_inspect_" + std::to_string(pid) + ".txt";
+std::string insideCounts() {
+  if (!g_reader.attached()) return "";
+  std::string report;
+  if (!g_reader.requestReport(10000, &report)) return " inside: no answer";
+  const std::map<std::string, std::string> lines = testsupport::parseLabelLines(report);
   std::string result;
-  if (FILE* f = std::fopen(path.c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-      std::string l(line);
-      while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-      if (l.rfind("handles:", 0) == 0 || l.rfind("gdi_objects:", 0) == 0 ||
-          l.rfind("user_objects:", 0) == 0) {
-        result += " " + l;
-      }
-    }
-    std::fclose(f);
+  for (const char* label : {"handles", "gdi_objects", "user_objects"}) {
+    const auto found = lines.find(label);
+    if (found != lines.end()) result += std::string(" ") + label + ": " + found->second;
   }
-  DeleteFileA(path.c_str());
   return result;
 }
 
@@ -115,16 +91,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc > 3) {
-    const std::string suffix = std::to_string(pid);
-    g_request = CreateEventA(nullptr, FALSE, FALSE, ("BrontideInspectRequest_" + suffix).c_str());
-    g_done = CreateEventA(nullptr, FALSE, FALSE, ("BrontideInspectDone_" + suffix).c_str());
     char full[MAX_PATH] = {};
     GetFullPathNameA(argv[3], sizeof full, full, nullptr);
-    if (!inject(process, full)) {
+    if (!g_reader.attach(process, pid, full)) {
       std::printf("error: cannot load %s into the monitor\n", full);
-      CloseHandle(g_request);
-      CloseHandle(g_done);
-      g_request = g_done = nullptr;
     }
   }
   for (int t = 0; t <= seconds; t += interval) {
@@ -133,7 +103,7 @@ int main(int argc, char** argv) {
     GetProcessMemoryInfo(process, &pmc, sizeof pmc);
     std::printf("t: %d kernel_handles: %ld working_set_kb: %lu pagefile_kb: %lu%s\n", t,
                 kernelHandleCount(pid), static_cast<unsigned long>(pmc.WorkingSetSize / 1024),
-                static_cast<unsigned long>(pmc.PagefileUsage / 1024), insideCounts(pid).c_str());
+                static_cast<unsigned long>(pmc.PagefileUsage / 1024), insideCounts().c_str());
     std::fflush(stdout);
     if (t + interval <= seconds && WaitForSingleObject(process, interval * 1000) == WAIT_OBJECT_0) {
       std::printf("error: the monitor ended\n");
