@@ -148,15 +148,15 @@ std::vector<std::uint32_t> captureClient(HWND hwnd, const std::string& name, int
                                          int* height) {
   RECT rc = {};
   GetClientRect(hwnd, &rc);
-  POINT origin = {0, 0};
-  ClientToScreen(hwnd, &origin);
   const int w = rc.right, h = rc.bottom;
   *width = w;
   *height = h;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
   if (w <= 0 || h <= 0) return pixels;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
+  // From the window's own device context, not the screen: windows of tests
+  // running beside this one may lie over the monitor.
+  HDC client = GetDC(hwnd);
+  HDC mem = CreateCompatibleDC(client);
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = w;
@@ -167,7 +167,7 @@ std::vector<std::uint32_t> captureClient(HWND hwnd, const std::string& name, int
   void* bits = nullptr;
   HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+  BitBlt(mem, 0, 0, w, h, client, 0, 0, SRCCOPY);
   GdiFlush();
   std::memcpy(pixels.data(), bits, pixels.size() * 4);
   BITMAPFILEHEADER fh = {};
@@ -186,7 +186,7 @@ std::vector<std::uint32_t> captureClient(HWND hwnd, const std::string& name, int
   SelectObject(mem, old);
   DeleteObject(bmp);
   DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(hwnd, client);
   return pixels;
 }
 
@@ -307,10 +307,15 @@ TEST(GpuMonitor, VersionsBoxNamesOpenGlGlslAndOpenCl) {
   EXPECT_EQ(lines[0].rfind("- OpenGL 4.5 (Compatibility Profile) Mesa", 0), 0u) << lines[0];
   EXPECT_TRUE(std::regex_search(lines[0], std::regex(" with [0-9]+ extensions$"))) << lines[0];
   EXPECT_EQ(lines[1].rfind("- GLSL ", 0), 0u) << lines[1];
+#if defined(_WIN64)
   // PoCL: the platform version begins with "OpenCL" itself, then the profile.
   EXPECT_EQ(lines[2].rfind("- OpenCL OpenCL ", 0), 0u) << lines[2];
   EXPECT_NE(lines[2].find("PoCL"), std::string::npos) << lines[2];
   EXPECT_TRUE(std::regex_search(lines[2], std::regex(" (FULL|EMBEDDED)_PROFILE$"))) << lines[2];
+#else
+  // The set-up installs PoCL for 64-bit programs only: no OpenCL platform here.
+  EXPECT_EQ(lines[2], "- - OpenCL not supported.") << lines[2];
+#endif
   PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
@@ -412,7 +417,7 @@ TEST(GpuMonitor, CloseBoxEndsTheProcessWithCodeZero) {
   EXPECT_EQ(code, 0u);
 }
 
-// Run by gpu_without_glx.sh on a display without GLX: no OpenGL context, so
+// Run as e2e.gpu.no_opengl on a display without GLX: no OpenGL context, so
 // the library cannot initialise.
 TEST(GpuMonitor, KarvexErrorWhenTheLibraryCannotInitialise) {
   if (std::getenv("BRONTIDE_E2E_NO_GLX") == nullptr) GTEST_SKIP() << "needs a display without GLX";
