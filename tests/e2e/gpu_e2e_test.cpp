@@ -3,18 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <regex>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/driver/ui_driver.h"
 #include "tests/e2e/gpu_window_reader_protocol.h"
+#include "tests/support/wait.h"
 #include "tests/support/win_process.h"
 
+using testsupport::holdsFor;
 using testsupport::programFolder;
+using testsupport::waitUntil;
 using uidriver::controlText;
 using uidriver::windowText;
 
@@ -25,6 +30,12 @@ constexpr UINT kAbout = 104;
 constexpr UINT kViewMode = 32771;
 constexpr UINT kVersions = 32772;
 constexpr UINT kMemoryInfo = 32777;
+
+// Key data of a keystroke message: one repeat, the "/" key's scan code, and
+// the context bit that says Alt is held.
+constexpr LPARAM kAltKeyData = 1 | (0x35 << 16) | (1 << 29);
+// Added to it for the key's release: it was down and goes up.
+constexpr LPARAM kKeyReleasedBits = static_cast<LPARAM>(3u << 30);
 
 // One running gpu.exe; ended (politely, then by force) when the test ends.
 class Monitor {
@@ -109,15 +120,37 @@ SIZE windowSize(HWND hwnd) {
   return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-// The size after a toggle, once the window has taken it.
-SIZE toggleAndWait(HWND main, SIZE previous) {
-  SendMessageA(main, WM_COMMAND, kViewMode, 0);
-  SIZE s = windowSize(main);
-  for (int i = 0; i < 40 && s.cx == previous.cx && s.cy == previous.cy; ++i) {
-    Sleep(50);
-    s = windowSize(main);
-  }
-  return s;
+std::string sizeText(SIZE s) { return std::to_string(s.cx) + " x " + std::to_string(s.cy); }
+
+// Waits for the window to take this size (it changes when the refresh
+// thread has counted the GPUs and when the view mode changes).
+::testing::AssertionResult sizeBecomes(HWND main, LONG cx, LONG cy, unsigned timeoutMs = 10000) {
+  SIZE s = {};
+  ::testing::AssertionResult r = waitUntil(
+      "the window at " + sizeText(SIZE{cx, cy}),
+      [&] {
+        s = windowSize(main);
+        return s.cx == cx && s.cy == cy;
+      },
+      timeoutMs);
+  if (!r) r << " (it is " << sizeText(s) << ")";
+  return r;
+}
+
+// The View menu's mode command, as a click on it posts it.
+void toggleMode(HWND main) { PostMessageA(main, WM_COMMAND, kViewMode, 0); }
+
+::testing::AssertionResult viewMenuBecomes(Monitor& m, const std::string& text) {
+  std::string seen;
+  ::testing::AssertionResult r = waitUntil(
+      "the View menu's mode item \"" + text + "\"",
+      [&] { return (seen = viewMenuText(m)) == text; }, 10000);
+  if (!r) r << " (it says \"" << seen << "\")";
+  return r;
+}
+
+::testing::AssertionResult windowCloses(HWND window) {
+  return waitUntil("the window to close", [&] { return !IsWindow(window); }, 10000);
 }
 
 // Texts of the static controls of a message box, the icon's excepted.
@@ -142,62 +175,147 @@ std::vector<std::string> splitLines(const std::string& text, const std::string& 
   }
 }
 
-// The window's client area as the screen shows it, saved as a BMP next to the
-// test program; returns the pixels (0x00RRGGBB) row by row, top down.
-std::vector<std::uint32_t> captureClient(HWND hwnd, const std::string& name, int* width,
-                                         int* height) {
+// The window's client area as the program painted it: pixels (0x00RRGGBB)
+// row by row, top down.
+struct Shot {
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  int count(std::uint32_t rgb, int left, int top, int right, int bottom) const {
+    int n = 0;
+    for (int y = top; y < bottom && y < h; ++y) {
+      for (int x = left; x < right && x < w; ++x) n += pixels[y * w + x] == rgb ? 1 : 0;
+    }
+    return n;
+  }
+  std::vector<std::uint32_t> area(const RECT& r) const {
+    std::vector<std::uint32_t> out;
+    for (int y = r.top; y < r.bottom && y < h; ++y) {
+      for (int x = r.left; x < r.right && x < w; ++x) out.push_back(pixels[y * w + x]);
+    }
+    return out;
+  }
+};
+
+Shot capture(HWND hwnd) {
+  Shot shot;
   RECT rc = {};
   GetClientRect(hwnd, &rc);
-  const int w = rc.right, h = rc.bottom;
-  *width = w;
-  *height = h;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-  if (w <= 0 || h <= 0) return pixels;
+  shot.w = rc.right;
+  shot.h = rc.bottom;
+  if (shot.w <= 0 || shot.h <= 0) return shot;
+  shot.pixels.resize(static_cast<std::size_t>(shot.w) * shot.h);
   // From the window's own device context, not the screen: windows of tests
   // running beside this one may lie over the monitor.
   HDC client = GetDC(hwnd);
   HDC mem = CreateCompatibleDC(client);
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biWidth = shot.w;
+  bi.bmiHeader.biHeight = -shot.h;
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, h, client, 0, 0, SRCCOPY);
+  BitBlt(mem, 0, 0, shot.w, shot.h, client, 0, 0, SRCCOPY);
   GdiFlush();
-  std::memcpy(pixels.data(), bits, pixels.size() * 4);
+  std::memcpy(shot.pixels.data(), bits, shot.pixels.size() * 4);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(hwnd, client);
+  return shot;
+}
+
+// Saves a shot as a BMP file next to the test program.
+void save(const Shot& shot, const std::string& name) {
+  BITMAPINFOHEADER bh = {};
+  bh.biSize = sizeof bh;
+  bh.biWidth = shot.w;
+  bh.biHeight = -shot.h;
+  bh.biPlanes = 1;
+  bh.biBitCount = 32;
+  bh.biCompression = BI_RGB;
   BITMAPFILEHEADER fh = {};
   fh.bfType = 0x4D42;
-  fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-  fh.bfSize = fh.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
+  fh.bfOffBits = sizeof fh + sizeof bh;
+  fh.bfSize = fh.bfOffBits + static_cast<DWORD>(shot.pixels.size() * 4);
   HANDLE f = CreateFileA((programFolder() + "gpu_screen_" + name + ".bmp").c_str(), GENERIC_WRITE,
                          0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (f != INVALID_HANDLE_VALUE) {
     DWORD n = 0;
     WriteFile(f, &fh, sizeof fh, &n, nullptr);
-    WriteFile(f, &bi.bmiHeader, sizeof bi.bmiHeader, &n, nullptr);
-    WriteFile(f, bits, static_cast<DWORD>(pixels.size() * 4), &n, nullptr);
+    WriteFile(f, &bh, sizeof bh, &n, nullptr);
+    WriteFile(f, shot.pixels.data(), static_cast<DWORD>(shot.pixels.size() * 4), &n, nullptr);
     CloseHandle(f);
   }
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(hwnd, client);
-  return pixels;
 }
 
-int countColour(const std::vector<std::uint32_t>& pixels, int width, std::uint32_t rgb, int left,
-                int top, int right, int bottom) {
-  int n = 0;
-  const int height = static_cast<int>(pixels.size()) / (width > 0 ? width : 1);
-  for (int y = top; y < bottom && y < height; ++y) {
-    for (int x = left; x < right && x < width; ++x) n += pixels[y * width + x] == rgb ? 1 : 0;
+// One expectation on a picture: a measure (usually how many pixels of a
+// colour an area holds) within [atLeast, atMost].
+struct PixelRule {
+  std::string what;
+  std::function<int(const Shot&)> measure;
+  int atLeast;
+  int atMost;
+};
+
+constexpr int kToEdge = INT_MAX / 2;  // right or bottom: to the client area's edge
+
+PixelRule moreThan(const std::string& what, int n, std::uint32_t rgb, int left, int top, int right,
+                   int bottom) {
+  return {what, [=](const Shot& s) { return s.count(rgb, left, top, right, bottom); }, n + 1,
+          INT_MAX};
+}
+
+PixelRule none(const std::string& what, std::uint32_t rgb) {
+  return {what, [=](const Shot& s) { return s.count(rgb, 0, 0, s.w, s.h); }, 0, 0};
+}
+
+// The rules a shot breaks, one per line with what was measured; empty when none.
+std::string broken(const Shot& shot, const std::vector<PixelRule>& rules) {
+  std::string out;
+  for (const PixelRule& rule : rules) {
+    const int n = rule.measure(shot);
+    if (n < rule.atLeast || n > rule.atMost) {
+      out += "\n  " + rule.what + ": measured " + std::to_string(n) + ", expected " +
+             std::to_string(rule.atLeast) +
+             (rule.atMost == INT_MAX ? std::string(" or more") : " to " + std::to_string(rule.atMost));
+    }
   }
-  return n;
+  return out;
+}
+
+// Takes pictures of the window until one keeps every rule (the program
+// paints once a second and after each change), saves the last one and
+// names the rules it breaks when none did in time.
+::testing::AssertionResult pictureShows(HWND main, const std::string& name,
+                                        const std::vector<PixelRule>& rules, Shot* last = nullptr) {
+  // Other tests' windows share the screen: keep this one above them.
+  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Shot shot;
+  ::testing::AssertionResult r = waitUntil(
+      "the " + name + " picture",
+      [&] {
+        shot = capture(main);
+        return broken(shot, rules).empty();
+      },
+      10000);
+  save(shot, name);
+  if (!r) r << " (gpu_screen_" << name << ".bmp):" << broken(shot, rules);
+  if (last != nullptr) *last = shot;
+  return r;
+}
+
+// Where the monitor shows the time it has been running.
+constexpr RECT kElapsedArea = {10, 5, 200, 20};
+
+// Waits for the elapsed time to be painted anew: the one-second timer ticks.
+::testing::AssertionResult elapsedTimeChanges(HWND main, unsigned timeoutMs = 5000) {
+  const std::vector<std::uint32_t> before = capture(main).area(kElapsedArea);
+  return waitUntil("the elapsed time to change (the one-second timer)",
+                   [&] { return capture(main).area(kElapsedArea) != before; }, timeoutMs);
 }
 
 TEST(GpuMonitor, NoGpuReportIsPaintedEverySecond) {
@@ -205,17 +323,20 @@ TEST(GpuMonitor, NoGpuReportIsPaintedEverySecond) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  Sleep(2500);  // two ticks of the elapsed-time timer
-  int w = 0, h = 0;
-  const std::vector<std::uint32_t> pixels = captureClient(main, "fallback", &w, &h);
-  ASSERT_GT(w, 300);
-  ASSERT_GT(h, 150);
+  RECT rc = {};
+  GetClientRect(main, &rc);
+  ASSERT_GT(rc.right, 300);
+  ASSERT_GT(rc.bottom, 150);
   const std::uint32_t background = 0x335176, dim = 0x969696, bright = 0xFAFAFA, black = 0;
-  EXPECT_GT(countColour(pixels, w, background, 0, 0, w, h), w * h / 2) << "dark blue background";
-  EXPECT_GT(countColour(pixels, w, black, 10, 5, 200, 20), 20) << "elapsed time";
-  EXPECT_GT(countColour(pixels, w, dim, 10, 20, 300, 50), 50) << "the two grey lines";
-  EXPECT_GT(countColour(pixels, w, bright, 10, 60, 300, 75), 30) << "the adapter summary";
+  EXPECT_TRUE(pictureShows(
+      main, "fallback",
+      {moreThan("dark blue background", rc.right * rc.bottom / 2, background, 0, 0, kToEdge, kToEdge),
+       moreThan("elapsed time", 20, black, 10, 5, 200, 20),
+       moreThan("the two grey lines", 50, dim, 10, 20, 300, 50),
+       moreThan("the adapter summary", 30, bright, 10, 60, 300, 75)}));
+  // Every second: the elapsed time is painted anew, twice in a row.
+  EXPECT_TRUE(elapsedTimeChanges(main, 2500));
+  EXPECT_TRUE(elapsedTimeChanges(main, 2500));
 }
 
 TEST(GpuMonitor, TitleMenusAndSizesInSimplifiedMode) {
@@ -237,17 +358,13 @@ TEST(GpuMonitor, TitleMenusAndSizesInSimplifiedMode) {
   EXPECT_EQ(info["item4.2"], "Karvex homepage #32778");
   EXPECT_EQ(info["item4.7"], "Orvanta #32782");
   // This machine's library serves no GPU: N is 0.
-  SIZE s = windowSize(main);
-  EXPECT_EQ(s.cx, 350);
-  EXPECT_EQ(s.cy, 250);
-  s = toggleAndWait(main, s);
-  EXPECT_EQ(viewMenuText(m), "Simplified mode");
-  EXPECT_EQ(s.cx, 350);
-  EXPECT_EQ(s.cy, 250);
-  s = toggleAndWait(main, s);
-  EXPECT_EQ(viewMenuText(m), "Detailed mode");
-  EXPECT_EQ(s.cx, 370);
-  EXPECT_EQ(s.cy, 250);
+  EXPECT_EQ(sizeText(windowSize(main)), "350 x 250");
+  toggleMode(main);
+  ASSERT_TRUE(viewMenuBecomes(m, "Simplified mode"));
+  EXPECT_EQ(sizeText(windowSize(main)), "350 x 250");
+  toggleMode(main);
+  ASSERT_TRUE(viewMenuBecomes(m, "Detailed mode"));
+  EXPECT_TRUE(sizeBecomes(main, 370, 250));
 }
 
 TEST(GpuMonitor, DetailedViewOptionStartsInDetailedMode) {
@@ -256,13 +373,10 @@ TEST(GpuMonitor, DetailedViewOptionStartsInDetailedMode) {
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(viewMenuText(m), "Simplified mode");
-  SIZE s = windowSize(main);
-  EXPECT_EQ(s.cx, 350);
-  EXPECT_EQ(s.cy, 250);
-  s = toggleAndWait(main, s);
-  EXPECT_EQ(viewMenuText(m), "Detailed mode");
-  EXPECT_EQ(s.cx, 370);
-  EXPECT_EQ(s.cy, 250);
+  EXPECT_EQ(sizeText(windowSize(main)), "350 x 250");
+  toggleMode(main);
+  ASSERT_TRUE(viewMenuBecomes(m, "Detailed mode"));
+  EXPECT_TRUE(sizeBecomes(main, 370, 250));
 }
 
 TEST(GpuMonitor, ScrollingStopsAtTheRangeEnd) {
@@ -272,11 +386,10 @@ TEST(GpuMonitor, ScrollingStopsAtTheRangeEnd) {
   ASSERT_NE(main, nullptr);
   // The window is visible before its first size message has been handled.
   auto info = m.inspect();
-  for (int i = 0; i < 100 && info["scroll.page"] == "0"; ++i) {
-    Sleep(100);
+  ASSERT_TRUE(waitUntil("a scroll page set from the client size", [&] {
     info = m.inspect();
-  }
-  ASSERT_EQ(info["window"], "found");
+    return info["window"] == "found" && info["scroll.page"] != "0";
+  }, 10000)) << "window " << info["window"] << ", page " << info["scroll.page"];
   EXPECT_EQ(info["scroll.min"], "0");
   EXPECT_EQ(info["scroll.max"], "99");
   EXPECT_EQ(info["scroll.pos"], "0");
@@ -331,12 +444,11 @@ TEST(GpuMonitor, MemoryWindowOnMesaSaysTheExtensionIsMissing) {
       "OpenGL - GPU Memory Information - NVIDIA\n\r\n\r- GL_NVX_gpu_memory_info is not supported!";
   EXPECT_EQ(controlText(window, 1005), expected);
   // It keeps its text over a refresh of its 2-second timer.
-  Sleep(2300);
-  EXPECT_EQ(controlText(window, 1005), expected);
+  EXPECT_TRUE(holdsFor("the memory window's text",
+                       [&] { return controlText(window, 1005) == expected; }, 2300))
+      << controlText(window, 1005);
   PostMessageA(window, WM_CLOSE, 0, 0);
-  for (int i = 0; i < 200 && IsWindow(window); ++i) Sleep(50);
-
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(windowCloses(window));
   EXPECT_TRUE(m.running());
 }
 
@@ -366,28 +478,18 @@ TEST(GpuMonitor, AboutBoxTextsAndAccelerator) {
   }
   EXPECT_TRUE(tagline);
   PostMessageA(about, WM_COMMAND, IDOK, 0);
-  for (int i = 0; i < 200 && IsWindow(about); ++i) Sleep(50);
-  ASSERT_FALSE(IsWindow(about));
+  ASSERT_TRUE(windowCloses(about));
 
-  // Alt+"/" opens it as well: typed on the keyboard of the monitor's window
-  // (made the foreground window first; other tests' windows share the desktop).
-  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  for (int i = 0; i < 20 && GetForegroundWindow() != main; ++i) {
-    SetForegroundWindow(main);
-    Sleep(50);
-  }
-  EXPECT_EQ(GetForegroundWindow(), main);
-  INPUT keys[4] = {};
-  const WORD vks[4] = {VK_MENU, VK_OEM_2, VK_OEM_2, VK_MENU};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = vks[i];
-    keys[i].ki.dwFlags = (i >= 2) ? KEYEVENTF_KEYUP : 0;
-  }
-  SendInput(4, keys, sizeof(INPUT));
-  about = m.waitForWindow("#32770", "About", 5000);
+  // Alt+"/" opens it as well. The keystroke goes to the monitor's window as
+  // a message, not through the shared keyboard (other tests' windows take
+  // the focus at any time): a key-down with the Alt bit of the key data, as
+  // the message loop's accelerator translation reads it.
+  ASSERT_TRUE(PostMessageA(main, WM_SYSKEYDOWN, '/', kAltKeyData));
+  PostMessageA(main, WM_SYSKEYUP, '/', kAltKeyData | kKeyReleasedBits);
+  about = m.waitForWindow("#32770", "About", 10000);
   ASSERT_NE(about, nullptr) << "Alt+/ did not open the About box";
   PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(windowCloses(about));
 }
 
 TEST(GpuMonitor, ExitEndsTheProcessWithinTwoAndAHalfSeconds) {
@@ -395,7 +497,8 @@ TEST(GpuMonitor, ExitEndsTheProcessWithinTwoAndAHalfSeconds) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  Sleep(1500);  // the timers and the refresh thread are running
+  // The timers run and the refresh thread was started before the first tick.
+  ASSERT_TRUE(elapsedTimeChanges(main));
   const DWORD start = GetTickCount();
   PostMessageA(main, WM_COMMAND, kExit, 0);
   unsigned long code = 1;
@@ -417,8 +520,8 @@ TEST(GpuMonitor, CloseBoxEndsTheProcessWithCodeZero) {
   EXPECT_EQ(code, 0u);
 }
 
-// Run as e2e.gpu.no_opengl on a display without GLX: no OpenGL context, so
-// the library cannot initialise.
+// Runs only as e2e.gpu.no_opengl, on a display without GLX: no OpenGL
+// context, so the library cannot initialise.
 TEST(GpuMonitor, KarvexErrorWhenTheLibraryCannotInitialise) {
   if (std::getenv("BRONTIDE_E2E_NO_GLX") == nullptr) GTEST_SKIP() << "needs a display without GLX";
   Monitor m("");
@@ -442,28 +545,15 @@ constexpr std::uint32_t kScreenHot = 0xFFB41E;
 constexpr std::uint32_t kScreenStateClock = 0xD26E1C;
 constexpr std::uint32_t kScreenWhite = 0xFFFFFF;
 
-struct Shot {
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
-  int count(std::uint32_t rgb, int left, int top, int right, int bottom) const {
-    return countColour(pixels, w, rgb, left, top, right, bottom);
+// Header bars in the column at x = 300: rows where a bar begins.
+int headerBarsAtX300(const Shot& s) {
+  int bars = 0;
+  for (int y = 0; y < s.h && s.w > 300; ++y) {
+    const bool bar = s.pixels[y * s.w + 300] == kScreenBar;
+    const bool above = y > 0 && s.pixels[(y - 1) * s.w + 300] == kScreenBar;
+    bars += bar && !above ? 1 : 0;
   }
-};
-
-Shot shoot(HWND main, const std::string& name) {
-  Shot s;
-  // Other tests' windows share the screen: keep this one above them.
-  SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetForegroundWindow(main);
-  Sleep(1500);  // a paint of the elapsed-time timer after the last change
-  s.pixels = captureClient(main, name, &s.w, &s.h);
-  return s;
-}
-
-SIZE waitForReady(Monitor& m) {
-  (void)m;
-  Sleep(2500);  // the refresh thread's static pass and first live pass
-  return windowSize(m.mainWindow());
+  return bars;
 }
 
 TEST(GpuMonitor, SimulatedNvidiaGpuInBothModes) {
@@ -471,23 +561,22 @@ TEST(GpuMonitor, SimulatedNvidiaGpuInBothModes) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  SIZE s = waitForReady(m);
-  EXPECT_EQ(s.cx, 350);
-  EXPECT_EQ(s.cy, 250);
-  Shot simple = shoot(main, "nvidia_simplified");
+  EXPECT_TRUE(sizeBecomes(main, 350, 250));
   // Header bar at (10, 28)-(310, 48), its shadow below and right of it.
-  EXPECT_GT(simple.count(kScreenBar, 250, 28, 310, 48), 1000);
-  EXPECT_GT(simple.count(kScreenShadow, 310, 32, 314, 52), 40);
-  EXPECT_GT(simple.count(kScreenWhite, 10, 30, 250, 45), 30) << "header text";
-  EXPECT_GT(simple.count(kScreenHot, 10, 55, 340, 250), 100) << "temperatures and current clocks";
+  EXPECT_TRUE(pictureShows(main, "nvidia_simplified",
+                           {moreThan("header bar", 1000, kScreenBar, 250, 28, 310, 48),
+                            moreThan("its shadow", 40, kScreenShadow, 310, 32, 314, 52),
+                            moreThan("header text", 30, kScreenWhite, 10, 30, 250, 45),
+                            moreThan("temperatures and current clocks", 100, kScreenHot, 10, 55,
+                                     340, 250)}));
 
-  s = toggleAndWait(main, s);
-  EXPECT_EQ(s.cx, 350);
-  EXPECT_EQ(s.cy, 720);
-  Shot detailed = shoot(main, "nvidia_detailed");
-  EXPECT_GT(detailed.count(kScreenBar, 250, 43, 310, 63), 1000) << "detailed column starts at 45";
-  EXPECT_GT(detailed.count(kScreenStateClock, 10, 60, 340, detailed.h), 100)
-      << "clocks of the performance-state list";
+  toggleMode(main);
+  ASSERT_TRUE(sizeBecomes(main, 350, 720));
+  EXPECT_TRUE(pictureShows(
+      main, "nvidia_detailed",
+      {moreThan("detailed column starts at 45", 1000, kScreenBar, 250, 43, 310, 63),
+       moreThan("clocks of the performance-state list", 100, kScreenStateClock, 10, 60, 340,
+                kToEdge)}));
 }
 
 TEST(GpuMonitor, SimulatedAtiGpuInBothModes) {
@@ -495,20 +584,18 @@ TEST(GpuMonitor, SimulatedAtiGpuInBothModes) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  SIZE s = waitForReady(m);
-  EXPECT_EQ(s.cx, 350);
-  EXPECT_EQ(s.cy, 700);
-  Shot detailed = shoot(main, "ati_detailed");
-  EXPECT_GT(detailed.count(kScreenBar, 250, 43, 310, 63), 1000);
-  EXPECT_GT(detailed.count(kScreenStateClock, 10, 60, 340, detailed.h), 100);
-  s = toggleAndWait(main, s);
-  EXPECT_EQ(s.cx, 370);
-  EXPECT_EQ(s.cy, 250);
-  Shot simple = shoot(main, "ati_simplified");
-  EXPECT_GT(simple.count(kScreenBar, 250, 28, 310, 48), 1000);
-  EXPECT_GT(simple.count(kScreenHot, 10, 55, 340, simple.h), 100) << "maximum state clocks";
-  EXPECT_EQ(simple.count(kScreenStateClock, 0, 0, simple.w, simple.h), 0)
-      << "no state list in simplified mode";
+  ASSERT_TRUE(sizeBecomes(main, 350, 700));
+  EXPECT_TRUE(pictureShows(
+      main, "ati_detailed",
+      {moreThan("header bar", 1000, kScreenBar, 250, 43, 310, 63),
+       moreThan("clocks of the performance-state list", 100, kScreenStateClock, 10, 60, 340,
+                kToEdge)}));
+  toggleMode(main);
+  ASSERT_TRUE(sizeBecomes(main, 370, 250));
+  EXPECT_TRUE(pictureShows(main, "ati_simplified",
+                           {moreThan("header bar", 1000, kScreenBar, 250, 28, 310, 48),
+                            moreThan("maximum state clocks", 100, kScreenHot, 10, 55, 340, kToEdge),
+                            none("no state list in simplified mode", kScreenStateClock)}));
 }
 
 TEST(GpuMonitor, SimulatedTwoGpusSideBySideAndStacked) {
@@ -516,24 +603,15 @@ TEST(GpuMonitor, SimulatedTwoGpusSideBySideAndStacked) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  SIZE s = waitForReady(m);
-  EXPECT_EQ(s.cx, 700);
-  EXPECT_EQ(s.cy, 700);
-  Shot detailed = shoot(main, "two_detailed");
-  EXPECT_GT(detailed.count(kScreenBar, 250, 43, 310, 63), 1000) << "first column";
-  EXPECT_GT(detailed.count(kScreenBar, 600, 43, 660, 63), 1000) << "second column at x = 360";
-  s = toggleAndWait(main, s);
-  EXPECT_EQ(s.cx, 370);
-  EXPECT_EQ(s.cy, 500);
-  Shot simple = shoot(main, "two_simplified");
-  // Two header bars in the one column.
-  int bars = 0;
-  for (int y = 0; y < simple.h; ++y) {
-    const bool bar = simple.pixels[y * simple.w + 300] == kScreenBar;
-    const bool above = y > 0 && simple.pixels[(y - 1) * simple.w + 300] == kScreenBar;
-    bars += bar && !above ? 1 : 0;
-  }
-  EXPECT_EQ(bars, 2);
+  ASSERT_TRUE(sizeBecomes(main, 700, 700));
+  EXPECT_TRUE(pictureShows(
+      main, "two_detailed",
+      {moreThan("first column", 1000, kScreenBar, 250, 43, 310, 63),
+       moreThan("second column at x = 360", 1000, kScreenBar, 600, 43, 660, 63)}));
+  toggleMode(main);
+  ASSERT_TRUE(sizeBecomes(main, 370, 500));
+  EXPECT_TRUE(pictureShows(main, "two_simplified",
+                           {{"header bars in the one column", headerBarsAtX300, 2, 2}}));
 
   const DWORD start = GetTickCount();
   PostMessageA(main, WM_COMMAND, kExit, 0);
