@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/driver/ui_driver.h"
+#include "tests/support/wait.h"
 #include "tests/wine/registry_sandbox.h"
 
 namespace {
@@ -106,6 +107,19 @@ TEST(OrvantaE2E, DefaultStartShowsSplashThenMainWindowAndQuitsWithZero) {
   EXPECT_LT(log.rfind("Orvanta 1.9.3 startup"), log.find("Orvanta shutdown ok.")) << log;
 }
 
+// The six pages in the order the main dialog creates them (the tab control
+// keeps its child windows in that order), with the tab that shows each and a
+// control only that page has (0 where a page has none of its own yet).
+struct PageCase {
+  const char* page;
+  int tab;
+  int ownControl;
+};
+const PageCase kPagesInCreationOrder[] = {
+    {"GPU / CPU", 0, kGpuTemperatureField}, {"OpenGL", 1, 0}, {"Tools", 4, 0},
+    {"CUDA", 2, 0},                         {"OpenCL", 3, 0}, {"About", 5, 0},
+};
+
 TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
   OrvantaRun run;
   ASSERT_TRUE(run.start("tabs"));
@@ -113,24 +127,42 @@ TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
   HWND tabs = uidriver::control(run.main, kTabs);
   const std::vector<HWND> pages = uidriver::childDialogs(tabs);
   ASSERT_EQ(pages.size(), 6u);
+  // A page's own control is on that page alone.
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    for (const PageCase& other : kPagesInCreationOrder) {
+      if (other.ownControl == 0 || &other == &kPagesInCreationOrder[i]) continue;
+      EXPECT_EQ(GetDlgItem(pages[i], other.ownControl), nullptr)
+          << kPagesInCreationOrder[i].page << " page holds control " << other.ownControl;
+    }
+  }
 
   auto visiblePages = [&] {
-    std::vector<HWND> v;
-    for (HWND p : pages)
-      if (IsWindowVisible(p)) v.push_back(p);
+    std::vector<std::size_t> v;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      if (IsWindowVisible(pages[i])) v.push_back(i);
     return v;
   };
-  std::vector<HWND> shown;
-  for (int tab : {1, 2, 3, 4, 5, 0}) {
-    ASSERT_TRUE(uidriver::selectTab(tabs, tab)) << "tab " << tab;
-    std::vector<HWND> v;
-    ASSERT_TRUE(uidriver::waitUntil([&] { return (v = visiblePages()).size() == 1; }, 2000))
-        << "tab " << tab << " shows " << visiblePages().size() << " pages";
-    for (HWND earlier : shown) EXPECT_NE(earlier, v[0]) << "tab " << tab;
-    shown.push_back(v[0]);
+  auto names = [&](const std::vector<std::size_t>& v) {
+    std::string out;
+    for (std::size_t i : v) out += std::string(out.empty() ? "" : ", ") + kPagesInCreationOrder[i].page;
+    return out.empty() ? std::string("none") : out;
+  };
+  // Every tab, the first one last (it is selected at start).
+  for (std::size_t k = 1; k <= pages.size(); ++k) {
+    const std::size_t expected = k % pages.size();
+    const PageCase& c = kPagesInCreationOrder[expected];
+    SCOPED_TRACE(std::string("tab ") + std::to_string(c.tab) + " (" + c.page + ")");
+    ASSERT_TRUE(uidriver::selectTab(tabs, c.tab));
+    std::vector<std::size_t> v;
+    EXPECT_TRUE(testsupport::waitUntil(
+        std::string("the ") + c.page + " page alone",
+        [&] { return (v = visiblePages()) == std::vector<std::size_t>{expected}; }, 5000))
+        << "shown: " << names(v);
+    if (c.ownControl != 0) {
+      EXPECT_NE(GetDlgItem(pages[expected], c.ownControl), nullptr)
+          << "control " << c.ownControl << " is missing";
+    }
   }
-  // Back on the first tab: the GPU / CPU page with its temperature field.
-  EXPECT_NE(GetDlgItem(shown.back(), kGpuTemperatureField), nullptr);
 
   // llvmpipe's OpenGL 4.5 has everything the demos need: no entry is refused.
   for (int i = 0; i < 11; ++i) {
@@ -147,8 +179,10 @@ TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
   // No GPU temperature here: minimising leaves the title as it was, over
   // more than one tick of the one-second timer.
   ASSERT_TRUE(uidriver::minimize(run.main));
-  Sleep(1500);
-  EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
+  EXPECT_TRUE(testsupport::holdsFor(
+      "the title \"Pelwick Orvanta\"",
+      [&] { return uidriver::windowText(run.main) == "Pelwick Orvanta"; }, 1500))
+      << "title: " << uidriver::windowText(run.main);
   ASSERT_TRUE(uidriver::restore(run.main));
   EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
   EXPECT_EQ(run.quit(), 0);
@@ -257,12 +291,8 @@ bool StartWithSimulatedNvidiaGpu(OrvantaRun& run, const std::string& tag) {
   GetEnvironmentVariableA("PATH", path, sizeof path);
   return run.start(tag, {"ORVANTA_SCENARIO=" + scenario, "PATH=" + doubles + ";" + path});
 }
-#endif
 
 TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
-#if !defined(ORVANTA_HAVE_NVAPI_DOUBLE)
-  GTEST_SKIP() << "needs the NVAPI test double (tests/doubles/nvapi_double.cpp)";
-#else
   OrvantaRun run;
   ASSERT_TRUE(StartWithSimulatedNvidiaGpu(run, "nvidia"));
   ASSERT_NE(run.waitForMain(), nullptr);
@@ -270,8 +300,11 @@ TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
   // GPU temperature, which follows the primary adapter's vendor, reads 0:
   // the title keeps its start form and the temperature field stays empty.
   // (A primary NVIDIA adapter would put "Pelwick Orvanta - GPU: 57°" "C" there.)
-  Sleep(2500);
-  EXPECT_EQ(uidriver::windowText(run.main), "Pelwick Orvanta");
+  // Over two ticks of the one-second timer:
+  EXPECT_TRUE(testsupport::holdsFor(
+      "the title \"Pelwick Orvanta\"",
+      [&] { return uidriver::windowText(run.main) == "Pelwick Orvanta"; }, 2500))
+      << "title: " << uidriver::windowText(run.main);
   for (HWND p : uidriver::childDialogs(uidriver::control(run.main, kTabs))) {
     EXPECT_EQ(uidriver::controlText(p, kGpuTemperatureField), "");
   }
@@ -283,15 +316,11 @@ TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
   EXPECT_NE(log.find("9500 GT", gpu), std::string::npos) << log;
   EXPECT_NE(log.find("----> GPU temperature: 57.000\xB0" "C", gpu), std::string::npos) << log;
   EXPECT_NE(log.find("----> Graphics driver: ", gpu), std::string::npos) << log;
-#endif
 }
 
 // Runs only as e2e.orvanta.nvidia_primary, alone: it makes Wine's display
 // adapter report an NVIDIA PCI ID to every process of the prefix for a while.
 TEST(OrvantaNvidiaPrimary, TitleShowsTheMainGpuTemperatureWithinTwoSeconds) {
-#if !defined(ORVANTA_HAVE_NVAPI_DOUBLE)
-  GTEST_SKIP() << "needs the NVAPI test double (tests/doubles/nvapi_double.cpp)";
-#else
   const char* enabled = std::getenv("ORVANTA_E2E_NVIDIA_PRIMARY");
   if (!enabled || std::string(enabled) != "1") {
     GTEST_SKIP() << "changes the display adapter of the whole prefix (run as e2e.orvanta.nvidia_primary)";
@@ -324,8 +353,8 @@ TEST(OrvantaNvidiaPrimary, TitleShowsTheMainGpuTemperatureWithinTwoSeconds) {
   EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == expected; }, 3000))
       << "restored title: " << uidriver::windowText(run.main);
   EXPECT_EQ(run.quit(), 0);
-#endif
 }
+#endif  // ORVANTA_HAVE_NVAPI_DOUBLE
 
 // Runs only on a display without GLX (the e2e.orvanta.noglx test sets it up).
 TEST(OrvantaNoGl, StartupErrorIsShownAndTheExitCodeIsZero) {
