@@ -1,8 +1,10 @@
 // karvexinfo as a user runs it: what it prints must match what Linux itself reports.
 #include <windows.h>
+#include <x86intrin.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -38,8 +40,32 @@ std::string text(const std::map<std::string, std::string>& m, const char* label)
   return it == m.end() ? std::string("<missing>") : it->second;
 }
 
+// The time-stamp counter's rate in MHz, measured here: its ticks over half a
+// second of the performance counter (Linux's monotonic clock under Wine),
+// read on one processor while this thread sleeps.
+double measuredTscMHz() {
+  HANDLE thread = GetCurrentThread();
+  const DWORD_PTR previous = SetThreadAffinityMask(thread, 1);
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  const unsigned long long tscStart = __rdtsc();
+  Sleep(500);
+  QueryPerformanceCounter(&end);
+  const unsigned long long tscEnd = __rdtsc();
+  if (previous != 0) SetThreadAffinityMask(thread, previous);
+  const double seconds =
+      static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+  return static_cast<double>(tscEnd - tscStart) / seconds / 1e6;
+}
+
 TEST(KarvexInfo, ReportsCpuMemoryAndSystemAsLinuxSeesThem) {
+  // The clock is the time-stamp counter's rate. A core's current "cpu MHz"
+  // is no reference: frequency scaling moves it far from that rate. The
+  // reference is the rate measured here just before and just after the run.
+  const double before = measuredTscMHz();
   const auto r = runProcess("\"" + programFolder() + "karvexinfo.exe\"");
+  const double after = measuredTscMHz();
   ASSERT_TRUE(r.started);
   ASSERT_FALSE(r.timedOut);
   ASSERT_EQ(r.exitCode, 0u) << r.output;
@@ -57,10 +83,21 @@ TEST(KarvexInfo, ReportsCpuMemoryAndSystemAsLinuxSeesThem) {
   EXPECT_EQ(cpuName.find_first_of("\r\n"), std::string::npos);
   EXPECT_GE(number(m, "cpu.cores"), 1);
 
-  const double linuxMHz = procValue(cpuinfo, "cpu MHz");
-  ASSERT_GT(linuxMHz, 0.0);
+  // With an invariant counter ("constant_tsc": every x86 processor of the
+  // last fifteen years, and the virtual machines that offer one) the rate
+  // does not move, and two measurements differ only in when the counters
+  // were read: a thread put aside between its two reads (a few milliseconds
+  // on a loaded machine) is off by that time over the 0.5 s or 1 s
+  // interval, well within 5%. A counter that follows the core clock moves
+  // with frequency scaling, between the runs and during them: 25%.
+  const bool invariant = cpuinfo.find(" constant_tsc") != std::string::npos;
+  const double margin = invariant ? 0.05 : 0.25;
+  const double low = std::min(before, after) * (1.0 - margin);
+  const double high = std::max(before, after) * (1.0 + margin);
   const double mhz = static_cast<double>(number(m, "cpu.clock_mhz"));
-  EXPECT_LT(std::fabs(mhz - linuxMHz) / linuxMHz, 0.20) << mhz << " MHz against " << linuxMHz;
+  EXPECT_GE(mhz, low) << "measured here: " << before << " and " << after << " MHz";
+  EXPECT_LE(mhz, high) << "measured here: " << before << " and " << after << " MHz";
+  RecordProperty("reference_mhz", static_cast<int>(before));
 
   const double memTotalKB = procValue(meminfo, "MemTotal");
   ASSERT_GT(memTotalKB, 0.0);
