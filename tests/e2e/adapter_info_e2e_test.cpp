@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <map>
 #include <string>
 
 #include "tests/support/win_process.h"
@@ -14,19 +14,6 @@ namespace {
 std::string text(const std::map<std::string, std::string>& m, const char* label) {
   auto it = m.find(label);
   return it == m.end() ? std::string("<missing>") : it->second;
-}
-
-// "9.0", "9.0c", "11.1": digits, a dot, digits and an optional lower-case letter.
-bool looksLikeDirectXVersion(const std::string& s) {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t start = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-    return i > start;
-  };
-  if (!digits() || i >= s.size() || s[i++] != '.' || !digits()) return false;
-  if (i < s.size() && s[i] >= 'a' && s[i] <= 'z') ++i;
-  return i == s.size();
 }
 
 TEST(KarvexInfoAdapter, WineAdapterDriverDataAndRuntimes) {
@@ -57,7 +44,8 @@ TEST(KarvexInfoAdapter, WineAdapterDriverDataAndRuntimes) {
   EXPECT_EQ(text(m, "db.codename"), "n.a.");
   EXPECT_EQ(text(m, "db.rops"), "0");
   EXPECT_EQ(text(m, "adapter.renderer_name"), "Wine Adapter");
-  EXPECT_TRUE(looksLikeDirectXVersion(text(m, "directx.version"))) << text(m, "directx.version");
+  // Wine's DxDiag provider.
+  EXPECT_EQ(text(m, "directx.version"), "9.0c");
   EXPECT_EQ(text(m, "physx.version"), "0x0000");
   EXPECT_EQ(text(m, "physx.on_gpu"), "no");
 }

@@ -31,17 +31,19 @@ TEST(DirectXOnWine, FileScanFindsD3d9) {
   EXPECT_EQ(text(v), "9.0");  // Wine ships d3d9.dll
 }
 
-// Wine's DxDiag provider reports 9.0c; the facade's text is its version.
+// Wine's DxDiag provider reports DirectX 9.0c, and so does the facade.
 // (Each provider query takes seconds here: two of them only.)
 TEST(DirectXOnWine, DxDiagProviderAndFacadeText) {
   DirectXVersion v;
   ASSERT_TRUE(queryDirectXVersionDxDiag(v));
-  EXPECT_GE(v.major, 9);
-  const char* first = Karvex::getInstance()->getDirectXVersion();
-  ASSERT_NE(first, nullptr);
-  EXPECT_FALSE(std::string(first).empty());
-  EXPECT_EQ(std::string(first), text(v));
-  std::printf("dxdiag: %s (0x%X)\n", text(v).c_str(), encodeDirectXVersion(v));
+  EXPECT_EQ(v.major, 9);
+  EXPECT_EQ(v.minor, 0);
+  EXPECT_EQ(v.letter, 'c');
+  EXPECT_EQ(text(v), "9.0c");
+  EXPECT_EQ(encodeDirectXVersion(v), 0x90003u);
+  const char* facade = Karvex::getInstance()->getDirectXVersion();
+  ASSERT_NE(facade, nullptr);
+  EXPECT_STREQ(facade, "9.0c");
   Karvex::releaseInstance();
 }
 
