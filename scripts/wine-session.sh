@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts or stops the Wine session of a test run: a prefix inside the build
 # tree, a persistent wineserver and, when no display is reachable, an Xvfb.
-#   wine-session.sh start DIR   create DIR/prefix if needed, write DIR/env
+#   wine-session.sh start DIR   create DIR/prefix if needed, give it back the
+#                               registry it had when it was made, write DIR/env
 #   wine-session.sh stop DIR    stop the wineserver and the Xvfb started here
 #   wine-session.sh running DIR true when DIR's session is up (its display answers)
 set -euo pipefail
@@ -12,6 +13,9 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 prefix=$dir/prefix
 envfile=$dir/env
+# The registry of the freshly made prefix, and the Wine version that made it.
+pristine=$dir/pristine-registry
+registry_files=(system.reg user.reg userdef.reg)
 
 display_works() {
   [[ -n "${1:-}" ]] && DISPLAY=$1 xdpyinfo >/dev/null 2>&1
@@ -68,12 +72,28 @@ case "$cmd" in
     export DISPLAY=$display WINEPREFIX=$prefix WINEDEBUG=-all
     # No Mono or Gecko installers: the programs need neither, and there is no network.
     export WINEDLLOVERRIDES="mscoree=;mshtml="
-    if [[ ! -f $prefix/system.reg ]]; then
+    # Whatever still runs in the prefix (a server and programs left by a run
+    # that was cut short) ends first: it holds the registry in memory.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    wine_version=$("$wine_cmd" --version 2>/dev/null || true)
+    if [[ ! -f $prefix/system.reg || ! -f $pristine/wine-version ||
+          $(cat "$pristine/wine-version" 2>/dev/null) != "$wine_version" ]]; then
+      # A new prefix (also when one from before a Wine update, or one without
+      # a saved registry, is found): its registry is saved as made.
+      rm -rf "$prefix" "$pristine"
       WINEARCH=win64 "$wine_cmd" wineboot -i >"$dir/wineboot.log" 2>&1
       wineserver -w
+      mkdir -p "$pristine"
+      for f in "${registry_files[@]}"; do cp "$prefix/$f" "$pristine/$f"; done
+      echo "$wine_version" >"$pristine/wine-version"
+    else
+      # Tests change the registry (the display adapter's identity, the PhysX
+      # key, driver keys, Windows versions per program) and undo it when they
+      # end; one that crashed or timed out did not. Every session starts from
+      # the registry the prefix was made with.
+      for f in "${registry_files[@]}"; do cp "$pristine/$f" "$prefix/$f"; done
     fi
-    # A server left from a previous run of this prefix may still be running
-    # (or shutting down): reuse it rather than fail.
     setsid wineserver -p </dev/null >/dev/null 2>&1 || true
     # Start Wine's own services now, detached from any test's output: a
     # service started by a test would hold the test runner's pipe open.
