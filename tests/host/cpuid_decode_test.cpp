@@ -22,95 +22,68 @@ std::uint32_t signature(unsigned family, unsigned model, unsigned stepping, unsi
   return (extFamily << 20) | (extModel << 16) | (family << 8) | (model << 4) | stepping;
 }
 
-TEST(CpuidDecode, IntelCoreWithLeaf4) {
-  CpuidLeaves l;
-  l.leaf0 = vendorLeaf("GenuineIntel", 0xB);
-  // Family 6, model 0xE (extended model 9 is not folded in), stepping 10.
-  l.leaf1.eax = signature(6, 0xE, 10, 0, 9);
-  l.leaf1.edx = 1u << 28;
-  l.leaf1.ebx = 16u << 16;  // logical processors per package
-  l.leaf4.eax = (7u << 26) | 0x121;
-  l.ext0.eax = 0x80000008;
-  const CpuDescription d = decodeCpuid(l);
-  EXPECT_EQ(d.vendor, 1);
-  EXPECT_STREQ(d.vendorText, "GenuineIntel");
-  EXPECT_EQ(d.family, 6);
-  EXPECT_EQ(d.model, 0xE);
-  EXPECT_EQ(d.stepping, 10);
-  EXPECT_EQ(d.cores, 8);  // leaf 4 replaces the logical count
-}
+constexpr std::uint32_t kHtt = 1u << 28;  // leaf 1 EDX: logical processor count valid
 
-TEST(CpuidDecode, IntelHyperThreadingWithoutLeaf4UsesLogicalCount) {
-  CpuidLeaves l;
-  l.leaf0 = vendorLeaf("GenuineIntel", 2);
-  l.leaf1.eax = signature(6, 9, 5);
-  l.leaf1.edx = 1u << 28;
-  l.leaf1.ebx = 2u << 16;
-  l.leaf4.eax = 31u << 26;  // beyond the highest leaf: ignored
-  const CpuDescription d = decodeCpuid(l);
-  EXPECT_EQ(d.cores, 2);
-}
+// One processor as its CPUID leaves describe it, and what the decoding makes
+// of it. Family, model and stepping are the base fields: extended family and
+// model are not folded in.
+struct CpuidCase {
+  const char* name;
+  const char* vendor12;
+  std::uint32_t maxLeaf;
+  std::uint32_t signature;    // leaf 1 EAX
+  std::uint32_t leaf1Edx;
+  std::uint32_t logicalCount;  // leaf 1 EBX bits 16-23
+  std::uint32_t leaf4Eax;
+  std::uint32_t maxExtendedLeaf;
+  std::uint32_t ext8Ecx;
+  int vendor, family, model, stepping, cores;
+};
 
-TEST(CpuidDecode, PentiumFourFamily15IgnoresLogicalCount) {
-  CpuidLeaves l;
-  l.leaf0 = vendorLeaf("GenuineIntel", 2);
-  l.leaf1.eax = signature(15, 2, 9);
-  l.leaf1.edx = 1u << 28;
-  l.leaf1.ebx = 2u << 16;
-  const CpuDescription d = decodeCpuid(l);
-  EXPECT_EQ(d.family, 15);
-  EXPECT_EQ(d.cores, 1);
-}
+const CpuidCase kCpuidCases[] = {
+    // Leaf 4's core count (EAX bits 26-31, plus one) replaces the logical count.
+    {"Intel Core with leaf 4", "GenuineIntel", 0xB, signature(6, 0xE, 10, 0, 9), kHtt, 16,
+     (7u << 26) | 0x121, 0x80000008, 0, 1, 6, 0xE, 10, 8},
+    // Leaf 4 beyond the highest leaf is ignored: the logical count stays.
+    {"Intel hyper-threading without leaf 4", "GenuineIntel", 2, signature(6, 9, 5), kHtt, 2,
+     31u << 26, 0, 0, 1, 6, 9, 5, 2},
+    {"Pentium 4 (family 15) ignores the logical count", "GenuineIntel", 2, signature(15, 2, 9),
+     kHtt, 2, 0, 0, 0, 1, 15, 2, 9, 1},
+    // No HTT bit: the logical count is not used, leaf 4 is when it exists.
+    {"Intel without hyper-threading, leaf 4", "GenuineIntel", 5, signature(6, 0xF, 6), 0, 8,
+     1u << 26, 0, 0, 1, 6, 0xF, 6, 2},
+    {"Intel without hyper-threading, no leaf 4", "GenuineIntel", 3, signature(6, 0xF, 6), 0, 8,
+     1u << 26, 0, 0, 1, 6, 0xF, 6, 1},
+    // Base family 15 (Zen 2 reports 0xF + 8); cores from extended leaf 8 ECX + 1.
+    {"AMD with extended leaf 8", "AuthenticAMD", 0xD, signature(0xF, 1, 2, 8, 7), kHtt, 16, 0,
+     0x80000008, 11, 2, 15, 1, 2, 12},
+    {"AMD without extended leaf 8", "AuthenticAMD", 0xD, signature(0xF, 1, 2, 8, 7), kHtt, 16, 0,
+     0x80000004, 11, 2, 15, 1, 2, 1},
+    {"other vendor reports one core", "CentaurHauls", 0xA, 0, kHtt, 4, 3u << 26, 0x80000008, 3, 3,
+     0, 0, 0, 1},
+    {"zero logical count never gives zero cores", "GenuineIntel", 2, signature(6, 1, 1), kHtt, 0,
+     0, 0, 0, 1, 6, 1, 1, 1},
+};
 
-TEST(CpuidDecode, IntelWithoutHyperThreadingUsesLeaf4WhenAvailable) {
-  CpuidLeaves l;
-  l.leaf0 = vendorLeaf("GenuineIntel", 5);
-  l.leaf1.eax = signature(6, 0xF, 6);
-  l.leaf1.ebx = 8u << 16;  // no HTT bit: not used
-  l.leaf4.eax = 1u << 26;
-  EXPECT_EQ(decodeCpuid(l).cores, 2);
-  l.leaf0.eax = 3;
-  EXPECT_EQ(decodeCpuid(l).cores, 1);
-}
-
-TEST(CpuidDecode, AmdCoresFromExtendedLeaf) {
-  CpuidLeaves l;
-  l.leaf0 = vendorLeaf("AuthenticAMD", 0xD);
-  l.leaf1.eax = signature(0xF, 1, 2, 8, 7);  // base family 15 (Zen 2 reports 0xF + 8)
-  l.leaf1.edx = 1u << 28;
-  l.leaf1.ebx = 16u << 16;
-  l.ext0.eax = 0x80000008;
-  l.ext8.ecx = 11;
-  const CpuDescription d = decodeCpuid(l);
-  EXPECT_EQ(d.vendor, 2);
-  EXPECT_EQ(d.family, 15);
-  EXPECT_EQ(d.model, 1);
-  EXPECT_EQ(d.cores, 12);
-  l.ext0.eax = 0x80000004;  // extended leaf 8 not available
-  EXPECT_EQ(decodeCpuid(l).cores, 1);
-}
-
-TEST(CpuidDecode, OtherVendorReportsOneCore) {
-  CpuidLeaves l;
-  l.leaf0 = vendorLeaf("CentaurHauls", 0xA);
-  l.leaf1.edx = 1u << 28;
-  l.leaf1.ebx = 4u << 16;
-  l.leaf4.eax = 3u << 26;
-  l.ext0.eax = 0x80000008;
-  l.ext8.ecx = 3;
-  const CpuDescription d = decodeCpuid(l);
-  EXPECT_EQ(d.vendor, 3);
-  EXPECT_STREQ(d.vendorText, "CentaurHauls");
-  EXPECT_EQ(d.cores, 1);
-}
-
-TEST(CpuidDecode, ZeroLogicalCountNeverGivesZeroCores) {
-  CpuidLeaves l;
-  l.leaf0 = vendorLeaf("GenuineIntel", 2);
-  l.leaf1.eax = signature(6, 1, 1);
-  l.leaf1.edx = 1u << 28;
-  l.leaf1.ebx = 0;
-  EXPECT_EQ(decodeCpuid(l).cores, 1);
+TEST(CpuidDecode, Table) {
+  for (const CpuidCase& c : kCpuidCases) {
+    SCOPED_TRACE(c.name);
+    CpuidLeaves l;
+    l.leaf0 = vendorLeaf(c.vendor12, c.maxLeaf);
+    l.leaf1.eax = c.signature;
+    l.leaf1.edx = c.leaf1Edx;
+    l.leaf1.ebx = c.logicalCount << 16;
+    l.leaf4.eax = c.leaf4Eax;
+    l.ext0.eax = c.maxExtendedLeaf;
+    l.ext8.ecx = c.ext8Ecx;
+    const CpuDescription d = decodeCpuid(l);
+    EXPECT_EQ(d.vendor, c.vendor);
+    EXPECT_STREQ(d.vendorText, c.vendor12);
+    EXPECT_EQ(d.family, c.family);
+    EXPECT_EQ(d.model, c.model);
+    EXPECT_EQ(d.stepping, c.stepping);
+    EXPECT_EQ(d.cores, c.cores);
+  }
 }
 
 TEST(CpuClock, TscDifferenceIsTruncatedToMHz) {

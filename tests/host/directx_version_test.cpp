@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "karvex/directx_version.h"
 
@@ -22,22 +23,24 @@ DirectXVersion version(std::int32_t major, std::int32_t minor, char letter) {
   return v;
 }
 
+// The text shows a letter in lower case; only a lower-case letter counts in
+// the number; anything that is not a letter is no letter.
 TEST(DirectXVersionForms, NumberAndText) {
-  EXPECT_EQ(encodeDirectXVersion(version(9, 0, 'c')), 0x90003u);
-  EXPECT_EQ(text(version(9, 0, 'c')), "9.0c");
-  EXPECT_EQ(encodeDirectXVersion(version(9, 0, ' ')), 0x90000u);
-  EXPECT_EQ(text(version(9, 0, ' ')), "9.0");
-  EXPECT_EQ(encodeDirectXVersion(version(8, 1, 'a')), 0x80101u);
-  EXPECT_EQ(encodeDirectXVersion(version(8, 1, 'z')), 0x8011Au);
-  EXPECT_EQ(text(version(11, 1, ' ')), "11.1");
-  EXPECT_EQ(encodeDirectXVersion(version(11, 1, ' ')), 0xB0100u);
-  // The text shows a letter in lower case; only a lower-case letter counts in the number.
-  EXPECT_EQ(text(version(9, 0, 'C')), "9.0c");
-  EXPECT_EQ(encodeDirectXVersion(version(9, 0, 'C')), 0x90000u);
-  // Anything that is not a letter is no letter.
-  EXPECT_EQ(text(version(9, 0, '\0')), "9.0");
-  EXPECT_EQ(text(version(9, 0, '1')), "9.0");
-  EXPECT_EQ(encodeDirectXVersion(version(9, 0, '1')), 0x90000u);
+  const struct {
+    DirectXVersion version;
+    const char* text;
+    std::uint32_t number;
+  } cases[] = {
+      {version(9, 0, 'c'), "9.0c", 0x90003u},  {version(9, 0, ' '), "9.0", 0x90000u},
+      {version(8, 1, 'a'), "8.1a", 0x80101u},  {version(8, 1, 'z'), "8.1z", 0x8011Au},
+      {version(11, 1, ' '), "11.1", 0xB0100u}, {version(9, 0, 'C'), "9.0c", 0x90000u},
+      {version(9, 0, '\0'), "9.0", 0x90000u}, {version(9, 0, '1'), "9.0", 0x90000u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + ", letter code " + std::to_string(c.version.letter));
+    EXPECT_EQ(text(c.version), c.text);
+    EXPECT_EQ(encodeDirectXVersion(c.version), c.number);
+  }
 }
 
 TEST(DirectXFileScan, SingleFiles) {
@@ -133,14 +136,16 @@ TEST(DirectXFileScan, WindowsMeIsDirectX71) {
 }
 
 TEST(PhysXSelection, GpuWithItsTerminator) {
-  const std::uint8_t gpu[] = {'G', 'P', 'U', 0};
-  const std::uint8_t cpu[] = {'C', 'P', 'U', 0};
-  const std::uint8_t gpuLonger[] = {'G', 'P', 'U', 'X', 0};
-  const std::uint8_t gpuShort[] = {'G', 'P', 'U'};
-  EXPECT_TRUE(physXSelectionIsGpu(gpu, sizeof gpu));
-  EXPECT_FALSE(physXSelectionIsGpu(cpu, sizeof cpu));
-  EXPECT_FALSE(physXSelectionIsGpu(gpuLonger, sizeof gpuLonger));
-  EXPECT_FALSE(physXSelectionIsGpu(gpuShort, sizeof gpuShort));
+  const struct {
+    const char* why;
+    std::vector<std::uint8_t> data;
+    bool gpu;
+  } cases[] = {{"GPU", {'G', 'P', 'U', 0}, true},
+               {"CPU", {'C', 'P', 'U', 0}, false},
+               {"longer text", {'G', 'P', 'U', 'X', 0}, false},
+               {"no terminator", {'G', 'P', 'U'}, false}};
+  // Exact-size heap buffers: a read past the data is caught by AddressSanitizer.
+  for (const auto& c : cases) EXPECT_EQ(physXSelectionIsGpu(c.data.data(), c.data.size()), c.gpu) << c.why;
   EXPECT_FALSE(physXSelectionIsGpu(nullptr, 0));
 }
 

@@ -26,41 +26,48 @@ std::string compose(int vendor, const char* nvcpl, const DriverStrings& d) {
   return out;
 }
 
-TEST(DriverString, NvidiaUsesControlPanelText) {
-  const DriverStrings d = strings("6.14.11.9062", "12-3-2008", "nvoglv32");
-  EXPECT_EQ(compose(kVendorNvidia, "190.62", d), "Forceware 190.62 (12-3-2008) - nvoglv32");
-  EXPECT_EQ(compose(kVendorNvidia, "190.62", strings("6.14", "1-1-2009", "")),
-            "Forceware 190.62 (1-1-2009)");
-  // Without the control panel text the registry form is used.
-  EXPECT_EQ(compose(kVendorNvidia, "", d), "6.14.11.9062 (12-3-2008) - nvoglv32");
-}
+struct ComposeCase {
+  const char* why;
+  int vendor;
+  const char* nvcpl;  // the control panel's driver text (NVIDIA)
+  const char* version;
+  const char* date;
+  const char* gl;
+  const char* catalyst;
+  const char* expected;
+};
 
-TEST(DriverString, AtiUsesCatalystWhenPresent) {
-  const DriverStrings d = strings("8.681.0.0", "11-20-2009", "atioglxx", "09.12");
-  EXPECT_EQ(compose(kVendorAti, nullptr, d), "8.681.0.0 - Catalyst 09.12 (11-20-2009) - atioglxx");
-  EXPECT_EQ(compose(kVendorAti, nullptr, strings("8.681.0.0", "11-20-2009", "", "09.12")),
-            "8.681.0.0 - Catalyst 09.12 (11-20-2009)");
-  // A Catalyst text means nothing for another vendor.
-  EXPECT_EQ(compose(kVendorIntel, nullptr, d), "8.681.0.0 (11-20-2009) - atioglxx");
-}
+const ComposeCase kComposeCases[] = {
+    {"NVIDIA uses the control panel text", kVendorNvidia, "190.62", "6.14.11.9062", "12-3-2008",
+     "nvoglv32", "", "Forceware 190.62 (12-3-2008) - nvoglv32"},
+    {"NVIDIA without an OpenGL driver name", kVendorNvidia, "190.62", "6.14", "1-1-2009", "", "",
+     "Forceware 190.62 (1-1-2009)"},
+    {"NVIDIA with an empty control panel text: registry form", kVendorNvidia, "", "6.14.11.9062",
+     "12-3-2008", "nvoglv32", "", "6.14.11.9062 (12-3-2008) - nvoglv32"},
+    {"NVIDIA without the control panel library: registry form", kVendorNvidia, nullptr,
+     "6.14.11.9062", "12-3-2008", "", "", "6.14.11.9062 (12-3-2008)"},
+    {"NVIDIA's form ignores the registry version", kVendorNvidia, "258.96", "", "7-9-2010", "", "",
+     "Forceware 258.96 (7-9-2010)"},
+    {"ATI/AMD with a Catalyst text", kVendorAti, nullptr, "8.681.0.0", "11-20-2009", "atioglxx",
+     "09.12", "8.681.0.0 - Catalyst 09.12 (11-20-2009) - atioglxx"},
+    {"ATI/AMD with a Catalyst text, no OpenGL driver name", kVendorAti, nullptr, "8.681.0.0",
+     "11-20-2009", "", "09.12", "8.681.0.0 - Catalyst 09.12 (11-20-2009)"},
+    {"ATI/AMD without a Catalyst text: registry form", kVendorAti, nullptr, "8.593.100.0",
+     "6-12-2009", "atioglxx", "", "8.593.100.0 (6-12-2009) - atioglxx"},
+    {"a Catalyst text means nothing for another vendor", kVendorIntel, nullptr, "8.681.0.0",
+     "11-20-2009", "atioglxx", "09.12", "8.681.0.0 (11-20-2009) - atioglxx"},
+    {"registry form", kVendorOther, nullptr, "1.2.3", "5-5-2010", "", "", "1.2.3 (5-5-2010)"},
+    {"no registry version", kVendorOther, nullptr, "", "5-5-2010", "gl", "", "unknown"},
+    // The registry's initial text counts as a version; no detected vendor uses the same form.
+    {"the registry's initial text", kVendorNone, nullptr, "Unknown version", "", "", "",
+     "Unknown version ()"},
+};
 
-TEST(DriverString, RegistryFormAndUnknown) {
-  EXPECT_EQ(compose(kVendorOther, nullptr, strings("1.2.3", "5-5-2010", "")), "1.2.3 (5-5-2010)");
-  EXPECT_EQ(compose(kVendorOther, nullptr, strings("", "5-5-2010", "gl")), "unknown");
-}
-
-TEST(DriverString, VendorFormsFallBackToTheRegistryForm) {
-  // ATI/AMD without a Catalyst text, NVIDIA without the control panel library.
-  EXPECT_EQ(compose(kVendorAti, nullptr, strings("8.593.100.0", "6-12-2009", "atioglxx")),
-            "8.593.100.0 (6-12-2009) - atioglxx");
-  EXPECT_EQ(compose(kVendorNvidia, nullptr, strings("6.14.11.9062", "12-3-2008", "")),
-            "6.14.11.9062 (12-3-2008)");
-  // The registry's initial text counts as a version; no detected vendor uses the same form.
-  EXPECT_EQ(compose(kVendorNone, nullptr, strings("Unknown version", "", "")),
-            "Unknown version ()");
-  // NVIDIA's form ignores the registry version.
-  EXPECT_EQ(compose(kVendorNvidia, "258.96", strings("", "7-9-2010", "")),
-            "Forceware 258.96 (7-9-2010)");
+TEST(DriverString, Table) {
+  for (const ComposeCase& c : kComposeCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(compose(c.vendor, c.nvcpl, strings(c.version, c.date, c.gl, c.catalyst)), c.expected);
+  }
 }
 
 TEST(DriverString, TruncatesToTheBuffer) {
@@ -71,38 +78,40 @@ TEST(DriverString, TruncatesToTheBuffer) {
 }
 
 TEST(BiosVersion, TextAfterVersionWordOrWhole) {
-  char out[256];
-  biosVersionFromString(out, sizeof out, "Version 62.80.2E.00.03");
-  EXPECT_STREQ(out, " 62.80.2E.00.03");
-  biosVersionFromString(out, sizeof out, "BK-ATI VER010.081.000.000");
-  EXPECT_STREQ(out, "BK-ATI VER010.081.000.000");
-  biosVersionFromString(out, sizeof out, "");
-  EXPECT_STREQ(out, "n.a.");
-  biosVersionFromString(out, sizeof out, nullptr);
-  EXPECT_STREQ(out, "n.a.");
+  const struct {
+    const char* bios;
+    const char* expected;
+  } cases[] = {{"Version 62.80.2E.00.03", " 62.80.2E.00.03"},
+               {"BK-ATI VER010.081.000.000", "BK-ATI VER010.081.000.000"},
+               {"", "n.a."},
+               {nullptr, "n.a."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bios ? c.bios : "(null)");
+    char out[256];
+    biosVersionFromString(out, sizeof out, c.bios);
+    EXPECT_STREQ(out, c.expected);
+  }
 }
 
 TEST(NvcplNames, FamilyBusAndSliTexts) {
-  char out[32];
-  nvcplBoardFamilyText(out, sizeof out, 0);
-  EXPECT_STREQ(out, "GeForce");
-  nvcplBoardFamilyText(out, sizeof out, 1);
-  EXPECT_STREQ(out, "Quadro");
-  nvcplBoardFamilyText(out, sizeof out, 2);
-  EXPECT_STREQ(out, "NVS");
-  nvcplBoardFamilyText(out, sizeof out, 0x1A);
-  EXPECT_STREQ(out, "0x0000001A");
-  nvcplBoardFamilyText(out, sizeof out, -1);
-  EXPECT_STREQ(out, "0xFFFFFFFF");
-  EXPECT_STREQ(nvcplBusModeText(1), "PCI");
-  EXPECT_STREQ(nvcplBusModeText(4), "AGP");
-  EXPECT_STREQ(nvcplBusModeText(8), "PCI-Express");
-  EXPECT_STREQ(nvcplBusModeText(2), "n.a.");
-  EXPECT_STREQ(nvcplSliModeText(1), "AFR");
-  EXPECT_STREQ(nvcplSliModeText(3), "SFR");
-  EXPECT_STREQ(nvcplSliModeText(4), "SINGLE_GPU");
-  EXPECT_STREQ(nvcplSliModeText(5), "AUTO_SELECT");
-  EXPECT_STREQ(nvcplSliModeText(0), "DISABLED");
+  const struct {
+    std::int32_t family;
+    const char* expected;
+  } families[] = {{0, "GeForce"},     {1, "Quadro"},          {2, "NVS"},
+                  {0x1A, "0x0000001A"}, {-1, "0xFFFFFFFF"}};
+  for (const auto& c : families) {
+    SCOPED_TRACE(c.family);
+    char out[32];
+    nvcplBoardFamilyText(out, sizeof out, c.family);
+    EXPECT_STREQ(out, c.expected);
+  }
+  const struct {
+    std::int32_t mode;
+    const char* expected;
+  } buses[] = {{1, "PCI"}, {4, "AGP"}, {8, "PCI-Express"}, {2, "n.a."}},
+    slis[] = {{1, "AFR"}, {3, "SFR"}, {4, "SINGLE_GPU"}, {5, "AUTO_SELECT"}, {0, "DISABLED"}};
+  for (const auto& c : buses) EXPECT_STREQ(nvcplBusModeText(c.mode), c.expected) << "bus " << c.mode;
+  for (const auto& c : slis) EXPECT_STREQ(nvcplSliModeText(c.mode), c.expected) << "SLI " << c.mode;
 }
 
 }  // namespace

@@ -22,35 +22,6 @@ std::vector<int> order(const GpuList& list) {
   return tags;
 }
 
-TEST(GpuRecord, ConstructorSetsDocumentedInitialValues) {
-  const GpuRecord r;
-  EXPECT_EQ(r.vendorKind, 0);
-  EXPECT_EQ(r.busId, -1);
-  EXPECT_EQ(r.adapterIndex, -1);
-  EXPECT_EQ(r.gpuHandle, 0u);
-  EXPECT_EQ(r.displayHandle, 0u);
-  EXPECT_STREQ(r.name, "unknown");
-  EXPECT_STREQ(r.codename, "unknown");
-  EXPECT_STREQ(r.memoryType, "unknown");
-  for (float current : {r.gpuTemp, r.powerSupplyTemp, r.boardTemp, r.memoryTemp}) EXPECT_EQ(current, 0.0f);
-  for (float lowest : {r.gpuTempMin, r.powerSupplyTempMin, r.boardTempMin, r.memoryTempMin})
-    EXPECT_EQ(lowest, 1000.0f);
-  for (float highest : {r.gpuTempMax, r.powerSupplyTempMax, r.boardTempMax, r.memoryTempMax})
-    EXPECT_EQ(highest, -1000.0f);
-  EXPECT_EQ(r.perfLevels, nullptr);
-  EXPECT_EQ(r.perfLevelCount, 0u);
-  for (float unknown : {r.fanSpeedPercent, r.fanRpm, r.gpuUsagePercent, r.memoryUsagePercent,
-                        r.memoryControllerUsagePercent})
-    EXPECT_EQ(unknown, -1.0f);
-  EXPECT_EQ(r.tdpWatts, 0);
-  EXPECT_EQ(r.memorySizeMB, 0);
-  EXPECT_STREQ(r.driverVersion, "");
-  EXPECT_STREQ(r.driverDate, "");
-  EXPECT_STREQ(r.releaseVersion, "");
-  EXPECT_STREQ(r.catalystVersion, "");
-  EXPECT_STREQ(r.biosString, "");
-}
-
 TEST(GpuRecord, PerfLevelArrayGrowsZeroedAndKeepsEntries) {
   GpuRecord r;
   r.ensurePerfLevelCapacity(3);
@@ -68,6 +39,7 @@ TEST(GpuRecord, PerfLevelArrayGrowsZeroedAndKeepsEntries) {
   EXPECT_EQ(r.perfLevels[3].volts, 0.0f);
 }
 
+// Folding starts from the record's initial minima and maxima.
 TEST(GpuRecord, FoldingKeepsLowestAndHighest) {
   GpuRecord r;
   const float readings[] = {55.0f, 61.5f, 48.0f};

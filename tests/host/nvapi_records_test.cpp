@@ -47,44 +47,56 @@ void putSensor(std::vector<std::uint32_t>& w, int slot, std::int32_t current, st
   w[2 + 5 * slot + 4] = target;
 }
 
-TEST(NvapiRecords, ThermalStoresEachSensorByItsTarget) {
-  auto w = record(kNvThermalBytes);
-  w[1] = 3;
-  putSensor(w, 0, 71, kNvTargetBoard);
-  putSensor(w, 1, 65, kNvTargetGpu);
-  putSensor(w, 2, -5, kNvTargetPowerSupply);
-  GpuRecord r;
-  r.memoryTemp = 33.0f;
-  ASSERT_TRUE(decodeNvThermal(w.data(), w.size(), r));
-  EXPECT_EQ(r.gpuTemp, 65.0f);
-  EXPECT_EQ(r.boardTemp, 71.0f);
-  EXPECT_EQ(r.powerSupplyTemp, -5.0f);
-  EXPECT_EQ(r.memoryTemp, 33.0f);  // no memory sensor: kept
-  EXPECT_EQ(r.gpuTempMin, 1000.0f);  // minima and maxima untouched
-  EXPECT_EQ(r.gpuTempMax, -1000.0f);
+struct SensorEntry {
+  int slot;
+  std::int32_t current;
+  std::uint32_t target;
+};
+
+struct ThermalCase {
+  const char* why;
+  std::uint32_t count;
+  std::vector<SensorEntry> sensors;
+  float memoryBefore;  // the record's memory temperature before the decoding
+  float gpu, board, powerSupply, memory;
+};
+
+const ThermalCase kThermalCases[] = {
+    {"each sensor is stored by its target; no memory sensor: kept",
+     3,
+     {{0, 71, kNvTargetBoard}, {1, 65, kNvTargetGpu}, {2, -5, kNvTargetPowerSupply}},
+     33.0f, 65.0f, 71.0f, -5.0f, 33.0f},
+    {"only the GPU sensor: the others stay at zero", 1, {{0, 58, kNvTargetGpu}}, 0.0f, 58.0f, 0.0f,
+     0.0f, 0.0f},
+    {"a huge count is cut to the record, an unknown target is ignored",
+     0x7FFFFFFF,
+     {{0, 90, 16}, {2, 44, kNvTargetMemory}},
+     0.0f, 0.0f, 0.0f, 0.0f, 44.0f},
+};
+
+TEST(NvapiRecords, ThermalTable) {
+  for (const ThermalCase& c : kThermalCases) {
+    SCOPED_TRACE(c.why);
+    auto w = record(kNvThermalBytes);
+    w[1] = c.count;
+    for (const SensorEntry& e : c.sensors) putSensor(w, e.slot, e.current, e.target);
+    GpuRecord r;
+    r.memoryTemp = c.memoryBefore;
+    ASSERT_TRUE(decodeNvThermal(w.data(), w.size(), r));
+    EXPECT_EQ(r.gpuTemp, c.gpu);
+    EXPECT_EQ(r.boardTemp, c.board);
+    EXPECT_EQ(r.powerSupplyTemp, c.powerSupply);
+    EXPECT_EQ(r.memoryTemp, c.memory);
+    EXPECT_EQ(r.gpuTempMin, 1000.0f);  // minima and maxima untouched
+    EXPECT_EQ(r.gpuTempMax, -1000.0f);
+  }
 }
 
-TEST(NvapiRecords, ThermalWithOnlyTheGpuSensorLeavesTheOthersAtZero) {
+TEST(NvapiRecords, ThermalRecordOneWordShortIsRefused) {
   auto w = record(kNvThermalBytes);
   w[1] = 1;
   putSensor(w, 0, 58, kNvTargetGpu);
   GpuRecord r;
-  ASSERT_TRUE(decodeNvThermal(w.data(), w.size(), r));
-  EXPECT_EQ(r.gpuTemp, 58.0f);
-  EXPECT_EQ(r.boardTemp, 0.0f);
-  EXPECT_EQ(r.memoryTemp, 0.0f);
-  EXPECT_EQ(r.powerSupplyTemp, 0.0f);
-}
-
-TEST(NvapiRecords, ThermalIgnoresAHugeSensorCountAndUnknownTargets) {
-  auto w = record(kNvThermalBytes);
-  w[1] = 0x7FFFFFFF;
-  putSensor(w, 0, 90, 16);  // target not listed
-  putSensor(w, 2, 44, kNvTargetMemory);
-  GpuRecord r;
-  ASSERT_TRUE(decodeNvThermal(w.data(), w.size(), r));
-  EXPECT_EQ(r.gpuTemp, 0.0f);
-  EXPECT_EQ(r.memoryTemp, 44.0f);
   EXPECT_FALSE(decodeNvThermal(w.data(), w.size() - 1, r));
 }
 
@@ -346,13 +358,14 @@ TEST(NvcplRecords, SliModeFromFlags) {
 }
 
 TEST(NvcplRecords, GpuAndSliCountsAreNormalised) {
-  EXPECT_EQ(nvcplNormalizedGpuCount(-1), 1);
-  EXPECT_EQ(nvcplNormalizedGpuCount(0), 1);
-  EXPECT_EQ(nvcplNormalizedGpuCount(3), 3);
-  EXPECT_EQ(nvcplNormalizedSliCount(-1), 0);
-  EXPECT_EQ(nvcplNormalizedSliCount(-7), 0);
-  EXPECT_EQ(nvcplNormalizedSliCount(0), 0);
-  EXPECT_EQ(nvcplNormalizedSliCount(2), 2);
+  // At least one GPU; no negative SLI count.
+  const struct {
+    std::int32_t raw, gpus, slis;
+  } cases[] = {{-7, 1, 0}, {-1, 1, 0}, {0, 1, 0}, {2, 2, 2}, {3, 3, 3}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(nvcplNormalizedGpuCount(c.raw), c.gpus) << c.raw;
+    EXPECT_EQ(nvcplNormalizedSliCount(c.raw), c.slis) << c.raw;
+  }
 }
 
 }  // namespace

@@ -133,11 +133,10 @@ TEST(Helpers, ArithmeticHelpers) {
   EXPECT_EQ(RoundUpToMultiple(0u, 7u), 7u);
 }
 
+// The main title, the splash text and the tab texts and codes are checked end
+// to end (tests/e2e/orvanta_e2e_test.cpp).
 TEST(Texts, TitlesAndBuildText) {
   char out[128];
-  FormatMainTitle(out, sizeof out);
-  EXPECT_STREQ(out, "Pelwick Orvanta");
-
   std::strcpy(out, "unchanged");
   EXPECT_FALSE(FormatTemperatureTitle(out, sizeof out, 0.0f, true));
   EXPECT_STREQ(out, "unchanged");
@@ -154,15 +153,13 @@ TEST(Texts, TitlesAndBuildText) {
   EXPECT_STREQ(out, "Build: 1.9.3 [Oct 26 2010 @ 18:04:14]");
   FormatTemperatureField(out, sizeof out, 50.0f);
   EXPECT_STREQ(out, "50.0\xB0" "C / 122.0\xB0" "F");
-  FormatSplashVersion(out, sizeof out);
-  EXPECT_STREQ(out, "Orvanta 1.9.3");
 
   char small[8];
   EXPECT_TRUE(FormatTemperatureTitle(small, sizeof small, 57.0f, true));
   EXPECT_EQ(std::strlen(small), 7u);  // cut, never overflowing
 }
 
-TEST(Texts, CaptionColoursMessagesAndTabs) {
+TEST(Texts, CaptionColoursAndMessages) {
   EXPECT_EQ(CaptionColoursForVendor(1).back, 0x009600u);  // RGB(0,150,0)
   EXPECT_EQ(CaptionColoursForVendor(1).text, 0xFFFFFFu);
   EXPECT_EQ(CaptionColoursForVendor(2).back, 0x0000D2u);  // RGB(210,0,0)
@@ -171,19 +168,13 @@ TEST(Texts, CaptionColoursMessagesAndTabs) {
     EXPECT_EQ(CaptionColoursForVendor(kind).back, 0xFFFFFFu);
     EXPECT_EQ(CaptionColoursForVendor(kind).text, 0x000000u);
   }
+  // Info and warning boxes are not shown by any end-to-end run.
   EXPECT_STREQ(MessageCaption(MessageKind::Info), "Orvanta Info");
   EXPECT_STREQ(MessageCaption(MessageKind::Warning), "Orvanta Warning");
   EXPECT_STREQ(MessageCaption(MessageKind::Error), "Orvanta Error");
   EXPECT_EQ(MessageTraceLevel(MessageKind::Info), 4);
   EXPECT_EQ(MessageTraceLevel(MessageKind::Warning), 2);
   EXPECT_EQ(MessageTraceLevel(MessageKind::Error), 1);
-
-  const char* texts[] = {"GPU / CPU", "OpenGL", "CUDA", "OpenCL", "Tools", "About"};
-  const int codes[] = {0, 1, 3, 4, 5, 6};
-  for (std::size_t i = 0; i < kTabPageCount; ++i) {
-    EXPECT_STREQ(kTabPages[i].text, texts[i]);
-    EXPECT_EQ(kTabPages[i].pageCode, codes[i]);
-  }
 }
 
 // ---- "Start |>" requirement checks ----
