@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
@@ -26,6 +29,8 @@ constexpr GLenum kLightModelColorControl = 0x81F8;
 constexpr GLint kSeparateSpecularColor = 0x81FA;
 constexpr GLenum kPointSizeMin = 0x8126;
 constexpr GLenum kPointSizeMax = 0x8127;
+constexpr GLenum kShadingLanguageVersion = 0x8B8C;
+constexpr GLenum kMaxTessGenLevel = 0x8E7E;
 
 bool ownWindowOfClass(const char* className) {
   return testsupport::findOwnWindowOfClass(className) != nullptr;
@@ -75,44 +80,83 @@ TEST_F(OpenGlProbe, AttributePathGivesADebugCompatibilityContext) {
   EXPECT_GE(k->getGlMajor() * 10 + k->getGlMinor(), 41);
 }
 
+// Names of a space-separated extension string, sorted.
+std::vector<std::string> names(const char* list) {
+  std::vector<std::string> out;
+  std::istringstream in(list ? list : "");
+  for (std::string name; in >> name;) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 TEST_F(OpenGlProbe, FacadeServesWhatTheContextReports) {
   Karvex* k = Karvex::getInstance();
   ASSERT_TRUE(k->initialize(2, 0));
-  const Karvexnm::OpenGLCaps& gl = k->hardware()->gl;
   EXPECT_STREQ(k->getGlVendor(), reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
   EXPECT_STREQ(k->getGlRenderer(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   EXPECT_STREQ(k->getGlVersionText(), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  EXPECT_STREQ(k->getGlslVersionText(), gl.glslVersionText);
+  EXPECT_STREQ(k->getGlslVersionText(),
+               reinterpret_cast<const char*>(glGetString(kShadingLanguageVersion)));
 
-  ASSERT_EQ(k->getExtensionCount(), static_cast<int>(gl.extensionNames.size()));
-  EXPECT_EQ(k->getGlExtensionCount() + k->getWglExtensionCount(), k->getExtensionCount());
-  EXPECT_GT(k->getGlExtensionCount(), 0);
-  EXPECT_GT(k->getWglExtensionCount(), 0);
+  // GL names first, then the WGL names of both WGL strings, each once.
+  std::vector<std::string> gl, wgl;
   for (int i = 0; i < k->getExtensionCount(); ++i) {
-    const std::string name = k->getExtensionName(i);
-    EXPECT_EQ(name.rfind(i < k->getGlExtensionCount() ? "GL_" : "WGL_", 0), 0u) << i << " " << name;
+    (i < k->getGlExtensionCount() ? gl : wgl).push_back(k->getExtensionName(i));
   }
-  for (int i = 0; i < Karvexnm::kFeatureFlagCount; ++i) {
-    EXPECT_EQ(k->hasFeature(i), gl.featureFlags[i] != 0) << "flag " << i;
+  EXPECT_EQ(k->getGlExtensionCount() + k->getWglExtensionCount(), k->getExtensionCount());
+  EXPECT_EQ(k->getExtensionName(k->getExtensionCount()), nullptr);
+  std::sort(gl.begin(), gl.end());
+  std::sort(wgl.begin(), wgl.end());
+  // Wine's GL string also names two WGL extensions, for programs of old.
+  std::vector<std::string> driverGl;
+  for (const std::string& n : names(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)))) {
+    if (n.rfind("GL_", 0) == 0) driverGl.push_back(n);
   }
-  EXPECT_EQ(k->getMaxMsaaSamples(), k->currentRenderWindow()->getMaxSamples());
-  ASSERT_EQ(k->getMsaaModeCount(), static_cast<int>(gl.msaaModes.size()));
+  EXPECT_EQ(gl, driverGl);
+  using WglExtensionsArb = const char*(WINAPI*)(HDC);
+  using WglExtensionsExt = const char*(WINAPI*)();
+  const auto arb = reinterpret_cast<WglExtensionsArb>(
+      reinterpret_cast<void*>(wglGetProcAddress("wglGetExtensionsStringARB")));
+  const auto ext = reinterpret_cast<WglExtensionsExt>(
+      reinterpret_cast<void*>(wglGetProcAddress("wglGetExtensionsStringEXT")));
+  ASSERT_NE(arb, nullptr);
+  std::vector<std::string> driverWgl = names(arb(wglGetCurrentDC()));
+  if (ext != nullptr) {
+    for (const std::string& n : names(ext())) driverWgl.push_back(n);
+    std::sort(driverWgl.begin(), driverWgl.end());
+    driverWgl.erase(std::unique(driverWgl.begin(), driverWgl.end()), driverWgl.end());
+  }
+  EXPECT_FALSE(driverWgl.empty());
+  EXPECT_EQ(wgl, driverWgl);
+
+  // Flags that follow one extension of the list, and flags never set.
+  auto listed = [&](const char* name) { return std::binary_search(gl.begin(), gl.end(), name); };
+  EXPECT_EQ(k->hasFeature(41), listed("GL_ARB_tessellation_shader"));
+  EXPECT_EQ(k->hasFeature(37), listed("GL_ARB_gpu_shader5"));
+  EXPECT_EQ(k->hasFeature(39), listed("GL_ATI_texture_compression_3dc"));
+  EXPECT_TRUE(k->hasFeature(41)) << "llvmpipe has tessellation shaders";
+  for (int never : {0, 1, 4, 12, 16, 34, 35, 40}) EXPECT_FALSE(k->hasFeature(never)) << never;
+  EXPECT_FALSE(k->hasFeature(Karvexnm::kFeatureFlagCount));
+
   for (int i = 1; i < k->getMsaaModeCount(); ++i) {
     EXPECT_GT(k->getMsaaModeSamples(i), k->getMsaaModeSamples(i - 1));
   }
   if (k->getMsaaModeCount() > 0) {
     EXPECT_EQ(k->getMaxMsaaSamples(), k->getMsaaModeSamples(k->getMsaaModeCount() - 1));
-    EXPECT_EQ(k->currentRenderWindow()->findMsaaFormat(-1), gl.msaaModes.back().pixelFormat);
+    EXPECT_EQ(k->currentRenderWindow()->findMsaaFormat(-1),
+              k->hardware()->gl.msaaModes.back().pixelFormat);
   }
   EXPECT_EQ(k->currentRenderWindow()->findMsaaFormat(1 << 20), 0);
 
   // Limits: a few read back directly.
-  GLint size = 0, lights = 0;
+  GLint size = 0, lights = 0, tessLevel = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
   glGetIntegerv(GL_MAX_LIGHTS, &lights);
+  glGetIntegerv(kMaxTessGenLevel, &tessLevel);
   EXPECT_EQ(k->getMaxTextureSize(), size);
   EXPECT_EQ(k->getMaxLights(), lights);
-  EXPECT_EQ(k->getMaxTessGenLevel(), gl.maxTessGenLevel);
+  EXPECT_GT(tessLevel, 0);
+  EXPECT_EQ(k->getMaxTessGenLevel(), tessLevel);
   EXPECT_EQ(k->hasArrayAndBufferTextures(), k->hasFeature(30) && k->hasFeature(31));
 }
 
