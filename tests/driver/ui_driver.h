@@ -115,7 +115,9 @@ bool restore(HWND window);
 // Closes a message box with its OK (or only) button.
 bool closeMessageBox(const MessageBoxInfo& box);
 
-// Polls condition every 20 ms until it holds or the time is up.
+// Polls condition every 20 ms until it holds or the time is up. (A test's
+// own check uses testsupport::waitUntil, tests/support/wait.h: its failure
+// says what was awaited.)
 bool waitUntil(const std::function<bool()>& condition, unsigned timeoutMs);
 
 // Saves the whole screen as a 24-bit BMP file.

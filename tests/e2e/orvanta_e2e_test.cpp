@@ -73,7 +73,9 @@ TEST(OrvantaE2E, DefaultStartShowsSplashThenMainWindowAndQuitsWithZero) {
   EXPECT_NE(build.find(" @ "), std::string::npos) << build;
 
   // The splash closes once the main dialog is up.
-  EXPECT_TRUE(uidriver::waitUntil([&] { return !IsWindow(splash) || !IsWindowVisible(splash); }, 5000));
+  EXPECT_TRUE(testsupport::waitUntil("the splash to close",
+                                     [&] { return !IsWindow(splash) || !IsWindowVisible(splash); },
+                                     5000));
 
   HWND tabs = uidriver::control(run.main, kTabs);
   ASSERT_NE(tabs, nullptr);
@@ -249,7 +251,8 @@ TEST_P(OrvantaRefusal, StartShowsTheRefusalAndStartsNothing) {
   EXPECT_EQ(box.caption, "Orvanta Error");
   EXPECT_EQ(box.text, c.refusal);
   ASSERT_TRUE(uidriver::closeMessageBox(box));
-  ASSERT_TRUE(uidriver::waitUntil([&] { return !run.app.findMessageBox(nullptr); }, 5000));
+  ASSERT_TRUE(testsupport::waitUntil("the refusal box to close",
+                                     [&] { return !run.app.findMessageBox(nullptr); }, 5000));
   // Nothing else opened: only the main window is left.
   EXPECT_EQ(run.app.windows().size(), 1u);
 
@@ -337,7 +340,8 @@ TEST(OrvantaNvidiaPrimary, TitleShowsTheMainGpuTemperatureWithinTwoSeconds) {
   ASSERT_TRUE(StartWithSimulatedNvidiaGpu(run, "nvidia-primary"));
   ASSERT_NE(run.waitForMain(), nullptr);
   const std::string expected = "Pelwick Orvanta - GPU: 57\xB0" "C";
-  EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == expected; }, 2000))
+  EXPECT_TRUE(testsupport::waitUntil("the temperature title",
+                                     [&] { return uidriver::windowText(run.main) == expected; }, 2000))
       << "title: " << uidriver::windowText(run.main);
   // The GPU page's temperature field follows the same timer.
   std::string field;
@@ -347,10 +351,13 @@ TEST(OrvantaNvidiaPrimary, TitleShowsTheMainGpuTemperatureWithinTwoSeconds) {
   EXPECT_NE(field.find("57"), std::string::npos) << field;
   // Minimised, the title loses the product name; restored, it has it again.
   ShowWindow(run.main, SW_MINIMIZE);
-  EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == "GPU: 57\xB0" "C"; }, 3000))
+  EXPECT_TRUE(testsupport::waitUntil(
+      "the minimised title",
+      [&] { return uidriver::windowText(run.main) == "GPU: 57\xB0" "C"; }, 3000))
       << "minimised title: " << uidriver::windowText(run.main);
   ShowWindow(run.main, SW_RESTORE);
-  EXPECT_TRUE(uidriver::waitUntil([&] { return uidriver::windowText(run.main) == expected; }, 3000))
+  EXPECT_TRUE(testsupport::waitUntil("the restored title",
+                                     [&] { return uidriver::windowText(run.main) == expected; }, 3000))
       << "restored title: " << uidriver::windowText(run.main);
   EXPECT_EQ(run.quit(), 0);
 }
