@@ -22,23 +22,25 @@ std::string scenarioPath(const char* name) {
 
 const char* nvapiDllName() { return sizeof(void*) == 8 ? "nvapi64.dll" : "nvapi.dll"; }
 
+struct HiddenWindowCount {
+  DWORD process;
+  int found;
+};
+
+BOOL CALLBACK countHiddenWindow(HWND w, LPARAM p) {
+  auto* c = reinterpret_cast<HiddenWindowCount*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (owner == c->process && std::string(cls) == "mvDummyRW") ++c->found;
+  return TRUE;
+}
+
 // The library's hidden "mvDummyRW" windows of this process.
 int ownHiddenWindows() {
-  struct Count {
-    DWORD process;
-    int found;
-  } count{GetCurrentProcessId(), 0};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Count*>(p);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        char cls[64] = {};
-        GetClassNameA(w, cls, sizeof cls);
-        if (owner == c->process && std::string(cls) == "mvDummyRW") ++c->found;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  HiddenWindowCount count{GetCurrentProcessId(), 0};
+  EnumWindows(countHiddenWindow, reinterpret_cast<LPARAM>(&count));
   return count.found;
 }
 
