@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gpu/karvex_gpu_source.h"
 #include "gpu/monitor_context_win32.h"
 #include "gpu/monitor_texts.h"
 #include "gpu/report_layout.h"
@@ -27,75 +28,6 @@ constexpr DWORD kStopWaitMs = 2000;
 MonitorContext g_context;
 
 Karvexnm::Karvex* library() { return Karvexnm::Karvex::getInstance(); }
-
-// The refresh passes' view of the library.
-class KarvexGpuSource final : public MonitorGpuSource {
- public:
-  explicit KarvexGpuSource(Karvexnm::Karvex* k) : k_(k) {}
-  bool getGpuPciIds(std::int32_t i, std::uint32_t* v, std::uint32_t* d, std::uint32_t* sv,
-                    std::uint32_t* sd) override {
-    return k_->getGpuPciIds(i, v, d, sv, sd);
-  }
-  const char* getGpuName(std::int32_t i) override { return k_->getGpuName(i); }
-  const char* getGpuCodename(std::int32_t i) override { return k_->getGpuCodename(i); }
-  std::int32_t getGpuBusId(std::int32_t i) override { return k_->getGpuBusId(i); }
-  const char* getGpuDriverVersion(std::int32_t i) override { return k_->getGpuDriverVersion(i); }
-  const char* getGpuBiosString(std::int32_t i) override { return k_->getGpuBiosString(i); }
-  const char* getGpuCatalystVersion(std::int32_t i) override {
-    return k_->getGpuCatalystVersion(i);
-  }
-  const char* getGpuReleaseVersion(std::int32_t i) override { return k_->getGpuReleaseVersion(i); }
-  const char* getGpuDriverDate(std::int32_t i) override { return k_->getGpuDriverDate(i); }
-  std::int32_t getGpuMemorySizeMB(std::int32_t i) override { return k_->getGpuMemorySizeMB(i); }
-  bool getGpuMemoryBus(std::int32_t i, std::int32_t* w, const char** l) override {
-    return k_->getGpuMemoryBus(i, w, l);
-  }
-  const char* getGpuMemoryType(std::int32_t i) override { return k_->getGpuMemoryType(i); }
-  std::int32_t getGpuShaderCores(std::int32_t i) override { return k_->getGpuShaderCores(i); }
-  std::int32_t getGpuVertexShaders(std::int32_t i) override { return k_->getGpuVertexShaders(i); }
-  std::int32_t getGpuPixelShaders(std::int32_t i) override { return k_->getGpuPixelShaders(i); }
-  std::int32_t getGpuTdpWatts(std::int32_t i) override { return k_->getGpuTdpWatts(i); }
-  std::int32_t getGpuTpcCount(std::int32_t i) override { return k_->getGpuTpcCount(i); }
-  std::uint32_t getGpuTpcMask(std::int32_t i) override { return k_->getGpuTpcMask(i); }
-  std::int32_t getGpuSmCount(std::int32_t i) override { return k_->getGpuSmCount(i); }
-  std::int32_t getGpuSpCount(std::int32_t i) override { return k_->getGpuSpCount(i); }
-  std::uint32_t getGpuPerfLevelCount(std::int32_t i) override {
-    return k_->getGpuPerfLevelCount(i);
-  }
-  bool readGpuTemperatures(std::int32_t i, float* g, float* b, float* m, float* p) override {
-    return k_->readGpuTemperatures(i, g, b, m, p);
-  }
-  bool readGpuTemperatureMinima(std::int32_t i, float* g, float* b, float* m, float* p) override {
-    return k_->readGpuTemperatureMinima(i, g, b, m, p);
-  }
-  bool readGpuTemperatureMaxima(std::int32_t i, float* g, float* b, float* m, float* p) override {
-    return k_->readGpuTemperatureMaxima(i, g, b, m, p);
-  }
-  bool readGpuPerfLevel(std::int32_t i, std::uint32_t level, std::uint32_t* id, float* g,
-                        float* m, float* s, float* v) override {
-    return k_->readGpuPerfLevel(i, level, id, g, m, s, v);
-  }
-  bool readGpuCurrentClocks(std::int32_t i, std::int32_t* id, float* g, float* m, float* s,
-                            float* v) override {
-    return k_->readGpuCurrentClocks(i, id, g, m, s, v);
-  }
-  bool readGpuFan(std::int32_t i, float* percent, float* rpm) override {
-    return k_->readGpuFan(i, percent, rpm);
-  }
-  bool readGpuUsage(std::int32_t i, float* g, float* mc) override {
-    return k_->readGpuUsage(i, g, mc);
-  }
-  bool readGpuVideoMemory(std::int32_t i, std::uint32_t* d, std::uint32_t* a, float* u) override {
-    return k_->readGpuVideoMemory(i, d, a, u);
-  }
-  std::int32_t getMainVendorKind() override { return k_->getMainVendorKind(); }
-  const char* getCatalystVersion() override { return k_->getCatalystVersion(); }
-  const char* getOsDescription() override { return k_->getOsDescription(); }
-  const char* getDriverVersionString() override { return k_->getDriverVersionString(); }
-
- private:
-  Karvexnm::Karvex* k_;
-};
 
 DWORD WINAPI refreshThreadMain(void*) {
   MonitorContext& c = g_context;
@@ -382,7 +314,10 @@ void readCommandLine(char (&utf8)[1024]) {
   Karvexnm::copyTruncated(utf8, all.data());
 }
 
-void shutDownMonitor() {
+// Stops the refresh thread and frees what the window thread holds; true when
+// the thread ended and the library is shut down, false when the thread is
+// still running (then the library stays up: the thread may be inside it).
+bool shutDownMonitor() {
   MonitorContext& c = g_context;
   closeGpuMemoryWindow();
   c.stopRequest.store(true);
@@ -411,6 +346,7 @@ void shutDownMonitor() {
   c.backgroundPicture = nullptr;
   if (c.backgroundBrush != nullptr) DeleteObject(c.backgroundBrush);
   c.backgroundBrush = nullptr;
+  return threadEnded;
 }
 
 }  // namespace
@@ -489,8 +425,16 @@ int runMonitor(HINSTANCE instance) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  shutDownMonitor();
-  return static_cast<int>(msg.wParam);
+  const int exitCode = static_cast<int>(msg.wParam);
+  if (!shutDownMonitor()) {
+    // The refresh thread outlived the wait and may still be inside the
+    // library. Returning would let the C runtime run the static destructors
+    // (the library's render windows free the GPU records and unload the vendor
+    // libraries) under that thread: the process ends here instead, which
+    // stops the thread first and runs no destructor. The window is gone.
+    ExitProcess(static_cast<UINT>(exitCode));
+  }
+  return exitCode;
 }
 
 }  // namespace Brontide

@@ -398,16 +398,18 @@ bool HardwareContext::readAtiCurrentClocks(GpuRecord& record, float* gpuMHz, flo
   unsigned char params[kAdlOdParametersSize];
   prepareAdlOdParameters(params);
   if (adl.api.odParametersGet(record.adapterIndex, params) != kAdlOk) return false;
-  const std::int32_t count = record.perfLevelCount > 0
-                                 ? static_cast<std::int32_t>(record.perfLevelCount)
-                                 : decodeAdlOdLevelCount(params);
-  const std::int32_t n = prepareAdlOdLevels(adl.levelBuffer, count);
+  // The driver takes only a buffer sized for its own level count: the one it
+  // has just reported, which the record's count may no longer be.
+  const std::int32_t n = prepareAdlOdLevels(adl.levelBuffer, decodeAdlOdLevelCount(params));
   if (n == 0 || adl.api.odPerformanceLevelsGet(record.adapterIndex, 0, adl.levelBuffer.data()) !=
                     kAdlOk) {
     return false;
   }
+  // The choice is among the record's levels (all of them before it has any).
+  const std::int32_t recordLevels = static_cast<std::int32_t>(record.perfLevelCount);
+  const std::int32_t among = recordLevels > 0 && recordLevels < n ? recordLevels : n;
   AdlOdLevel level;
-  const std::int32_t best = highestEngineClockLevel(adl.levelBuffer, n);
+  const std::int32_t best = highestEngineClockLevel(adl.levelBuffer, among);
   if (best < 0 || !decodeAdlOdLevel(adl.levelBuffer, best, level)) return false;
   if (gpuMHz != nullptr) *gpuMHz = adlClockToMHz(level.engineClock);
   if (memMHz != nullptr) *memMHz = adlClockToMHz(level.memoryClock);

@@ -29,10 +29,14 @@ void HardwareContext::runHardwareDetection() {
   enumerateNvidiaGpus();
   // 5. The NVIDIA control-panel library.
   loadNvcpl();
-  // 6. ATI/AMD linked GPUs.
+  // 6. ATI/AMD linked GPUs. The count is used only for an ATI/AMD primary
+  // adapter, and the escape is the ATI driver's own: another vendor's driver
+  // is not asked (nor does the query report its failure there).
   adl.linkedGpuCount = 1;
-  const std::int32_t linked = queryAtiLinkedGpuCount();
-  adl.linkedGpuCount = linked > 0 ? linked : 1;
+  if (mainVendorKind == kVendorAti) {
+    const std::int32_t linked = queryAtiLinkedGpuCount();
+    adl.linkedGpuCount = linked > 0 ? linked : 1;
+  }
   adlLog().log("AtiMultiGPUAdapters = %d", adl.linkedGpuCount);
   // 7. ATI/AMD GPUs.
   detectionSucceeded = enumerateAtiGpus();

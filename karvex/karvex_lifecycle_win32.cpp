@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "karvex/Karvex.h"
 #include "karvex/library_state.h"
@@ -27,9 +28,12 @@ HWND createHiddenWindow(std::int32_t x, std::int32_t y, std::int32_t width, std:
   return window;
 }
 
-void destroyHiddenWindow(void*& window) {
-  if (window != nullptr) DestroyWindow(static_cast<HWND>(window));
-  window = nullptr;
+// Destroys the windows, then the class (which fails, harmlessly, while
+// another window of it still exists).
+void destroyHiddenWindows(const std::vector<void*>& windows) {
+  for (void* window : windows) {
+    if (window != nullptr) DestroyWindow(static_cast<HWND>(window));
+  }
   UnregisterClassA(kHiddenWindowClass, GetModuleHandleA(nullptr));
 }
 
@@ -77,20 +81,22 @@ bool Karvex::initialize(std::int32_t x, std::int32_t y, std::int32_t width, std:
                         std::int32_t glMajor, std::int32_t glMinor) {
   LibraryState& st = libraryState();
   if (st.initialized) return true;
-  // A second call after a run that found no primary display device must not
-  // enumerate the vendor libraries again.
-  if (st.detectionRan) return true;
   RenderWindow* rw = st.current;
   if (rw == nullptr) return false;
+  // A second call after a run that found no primary display device must not
+  // enumerate the vendor libraries again. The mark belongs to the window: the
+  // window of a facade created after releaseInstance has not been probed.
+  if (rw->detectionComplete()) return true;
 
   HWND window = createHiddenWindow(x, y, width, height);
   if (window == nullptr) return false;
-  st.hiddenWindow = window;
+  rw->setHiddenWindow(window);
 
   if (!rw->create(window, 32, 24, 8, 0, glMajor, glMinor)) {
     rw->releaseContext();
     rw->hardware().releaseAll();
-    destroyHiddenWindow(st.hiddenWindow);
+    rw->setHiddenWindow(nullptr);
+    destroyHiddenWindows({window});
     return false;
   }
   HardwareContext& hw = rw->hardware();
@@ -98,11 +104,8 @@ bool Karvex::initialize(std::int32_t x, std::int32_t y, std::int32_t width, std:
   st.maxMsaaSamples = rw->getMaxSamples();
   st.vista = std::strstr(hw.system.osDescription, "Vista") != nullptr;
   readPhysXRegistry(st.physXVersion, st.physXOnGpu);
-  st.detectionRan = true;
-  if (!hw.primaryDevice.found) {
-    st.noPrimaryAdapter = true;
-    return true;
-  }
+  rw->markDetectionComplete();
+  if (!hw.primaryDevice.found) return true;
   st.initialized = true;
   buildAdapterSummary(hw, st.summary);
   return true;
@@ -111,14 +114,16 @@ bool Karvex::initialize(std::int32_t x, std::int32_t y, std::int32_t width, std:
 bool Karvex::shutdown() {
   LibraryState& st = libraryState();
   if (!st.initialized) return false;
+  // Every render window's hidden window (an earlier facade's window that found
+  // no primary display device has one too), destroyed once its context is gone.
+  std::vector<void*> hiddenWindows;
+  for (const auto& rw : st.renderWindows) hiddenWindows.push_back(rw->hiddenWindow());
   // Destroying a render window releases its contexts, vendor libraries and records.
   st.renderWindows.clear();
   st.current = nullptr;
-  destroyHiddenWindow(st.hiddenWindow);
+  destroyHiddenWindows(hiddenWindows);
   st.summary = AdapterSummary{};
   st.initialized = false;
-  st.detectionRan = false;
-  st.noPrimaryAdapter = false;
   releaseInstance();
   return true;
 }

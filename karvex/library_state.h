@@ -18,9 +18,6 @@ struct LibraryState {
   RenderWindow* current = nullptr;
   std::int32_t nextInstanceNumber = 0;
   bool initialized = false;
-  bool detectionRan = false;       // initialize ran its detection once
-  bool noPrimaryAdapter = false;   // detection found no primary display device
-  void* hiddenWindow = nullptr;    // the "mvDummyRW" window
   AdapterSummary summary;
   std::int32_t maxMsaaSamples = 0;
   bool vista = false;

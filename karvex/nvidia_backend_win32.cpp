@@ -326,6 +326,10 @@ bool HardwareContext::refreshNvidiaUsage(GpuRecord& r) {
 
 bool HardwareContext::refreshNvidiaVideoMemory(GpuRecord& r) {
   if (r.vendorKind != kVendorNvidia) return false;
+  // A GPU that drives no display has no display handle. NVAPI takes handle 0
+  // for "the default display" and would answer with the primary display's
+  // memory: such a GPU reports nothing, and the driver is not asked.
+  if (r.displayHandle == 0) return false;
   std::uint32_t words[kNvDisplayMemoryBytes / 4];
   // The display driver's memory report is asked of the record's display.
   if (!nvQueryGpuRecord(nvapi, nvapi_id::kDisplayDriverMemory, r.displayHandle, -1, words,

@@ -49,6 +49,15 @@ class RenderWindow {
   std::int32_t contextAttemptsTried() const { return contextAttemptsTried_; }
   const ProbeTimings& timings() const { return timings_; }
 
+  // The facade's initialisation ran its detection and probe on this window
+  // (a window of a later facade starts without, whatever an earlier one did).
+  bool detectionComplete() const { return detectionComplete_; }
+  void markDetectionComplete() { detectionComplete_ = true; }
+  // The hidden "mvDummyRW" window the context was made on (HWND); the facade
+  // destroys it at shutdown.
+  void* hiddenWindow() const { return hiddenWindow_; }
+  void setHiddenWindow(void* window) { hiddenWindow_ = window; }
+
  private:
   std::int32_t instanceNumber_;
   std::unique_ptr<HardwareContext> hardware_;
@@ -58,6 +67,8 @@ class RenderWindow {
   ContextAttempt contextAttempt_;
   std::int32_t contextAttemptsTried_ = 0;
   ProbeTimings timings_;
+  bool detectionComplete_ = false;
+  void* hiddenWindow_ = nullptr;
 };
 
 }  // namespace Karvexnm

@@ -75,4 +75,26 @@ OsNames nameOperatingSystem(const OsVersionData& v);
 // The CPU clock from a time-stamp difference over a measured interval.
 std::int32_t cpuMHzFromTsc(std::uint64_t tscDelta);
 
+// The CPU clock, measured on the first request only. Whether it was measured
+// is its own flag: a measurement of 0 (a frozen time-stamp counter in a
+// virtual machine, a counter frequency of 0) is kept like any other, so no
+// later request waits for another measurement.
+class CpuClockOnce {
+ public:
+  // measure() -> std::int32_t runs on the first call only.
+  template <typename Measure>
+  std::int32_t get(Measure&& measure) {
+    if (!measured_) {
+      valueMHz_ = measure();
+      measured_ = true;
+    }
+    return valueMHz_;
+  }
+  bool measured() const { return measured_; }
+
+ private:
+  bool measured_ = false;
+  std::int32_t valueMHz_ = 0;
+};
+
 }  // namespace Karvexnm

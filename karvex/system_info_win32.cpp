@@ -105,8 +105,10 @@ void HardwareContext::describeSystem() {
   copyTruncated(s.servicePack, names.servicePack);
 }
 
-std::int32_t HardwareContext::measureCpuSpeedMHz() {
-  if (system.cpuSpeedMHz != 0) return system.cpuSpeedMHz;
+namespace {
+
+// One second on the performance counter, pinned to processor 0.
+std::int32_t measureCpuClockMHz() {
   HANDLE thread = GetCurrentThread();
   const DWORD_PTR previous = SetThreadAffinityMask(thread, 1);
   LARGE_INTEGER frequency, start, now;
@@ -125,7 +127,19 @@ std::int32_t HardwareContext::measureCpuSpeedMHz() {
       SetThreadAffinityMask(thread, processMask);
     }
   }
-  system.cpuSpeedMHz = cpuMHzFromTsc(tscEnd - tscStart);
+  return cpuMHzFromTsc(tscEnd - tscStart);
+}
+
+// The clock belongs to the machine, not to one detection: once per process.
+CpuClockOnce& processCpuClock() {
+  static CpuClockOnce clock;
+  return clock;
+}
+
+}  // namespace
+
+std::int32_t HardwareContext::measureCpuSpeedMHz() {
+  system.cpuSpeedMHz = processCpuClock().get(measureCpuClockMHz);
   return system.cpuSpeedMHz;
 }
 

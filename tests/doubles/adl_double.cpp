@@ -20,10 +20,12 @@ using testdoubles::ScenarioFile;
 
 namespace {
 
+// ADL's result codes.
 constexpr int kOk = 0;
 constexpr int kErr = -1;
+constexpr int kErrNotInit = -2;
 constexpr int kErrInvalidParam = -3;
-constexpr int kErrNotInit = -4;
+constexpr int kErrInvalidParamSize = -4;
 constexpr std::size_t kInfoSize = 1572;
 
 // A list of values handed out in turn, one per call.
@@ -61,6 +63,7 @@ struct Double {
   int numberResult = kOk, infoResult = kOk;
   std::vector<SimAdapter> adapters;
   long long calls = 0;
+  long long levelSizeRejections = 0;  // level buffers not sized for the adapter's levels
   void* kept = nullptr;  // memory obtained through the caller's allocation callback
 };
 
@@ -81,6 +84,7 @@ std::set<std::string> splitNames(const std::string& text) {
 void load() {
   const ScenarioFile s = ScenarioFile::fromEnvironment();
   g.adapters.clear();
+  g.levelSizeRejections = 0;
   for (int i = 0;; ++i) {
     const std::string sec = "ati.adapter" + std::to_string(i);
     if (!s.hasSection(sec)) break;
@@ -286,12 +290,16 @@ ADL_EXPORT int ADL_Overdrive5_ODPerformanceLevels_Get(int adapterIndex, int isDe
   SimAdapter* a = find(adapterIndex);
   if (a == nullptr || record == nullptr) return kErrInvalidParam;
   unsigned char* p = static_cast<unsigned char*>(record);
-  const std::int32_t size = getWord(p, 0);
-  if (size < 8 || (size - 8) % 12 != 0) return kErrInvalidParam;
+  // As the driver: the record must be sized for exactly the adapter's own
+  // level count (the one ODParameters reports), not for fewer or more.
+  const long long size = getWord(p, 0);
+  if (a->odLevelCount < 0 || size != 8 + 12 * a->odLevelCount) {
+    ++g.levelSizeRejections;
+    return kErrInvalidParamSize;
+  }
   if (a->odLevelsResult != kOk) return a->odLevelsResult;
   const std::vector<long long>& levels = isDefault ? a->defaultLevels : a->currentLevels;
-  // Never more levels than the caller's record holds.
-  const std::size_t room = static_cast<std::size_t>(size - 8) / 12;
+  const std::size_t room = static_cast<std::size_t>(a->odLevelCount);
   for (std::size_t i = 0; i < room && (i + 1) * 3 <= levels.size(); ++i) {
     putWord(p, 8 + i * 12, levels[i * 3]);
     putWord(p, 12 + i * 12, levels[i * 3 + 1]);
@@ -309,5 +317,6 @@ ADL_EXPORT long long AdlDouble_Query(const char* what) {
   if (std::strcmp(what, "connected") == 0) return g.connected;
   if (std::strcmp(what, "created") == 0) return g.created ? 1 : 0;
   if (std::strcmp(what, "callback_memory") == 0) return g.kept != nullptr ? 1 : 0;
+  if (std::strcmp(what, "level_size_rejections") == 0) return g.levelSizeRejections;
   return -1;
 }

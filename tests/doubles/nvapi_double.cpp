@@ -2,6 +2,9 @@
 // builds): exports nvapi_QueryInterface and serves simulated GPUs from the
 // scenario file named by ORVANTA_SCENARIO (sections "nvidia", "nvidia.gpuN",
 // "nvidia.displayN"; keys in tests/doubles/README.md). Never shipped.
+#include <windows.h>
+
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -47,6 +50,7 @@ struct SimGpu {
   long long levelCount = 0;
   long long fanRpm = 0, fanPercent = 0, coolerCount = 1, coolerType = 1;
   long long gpuUsage = 0, memoryControllerUsage = 0;
+  long long usageDelayMs = 0;  // every usage call takes this long
 };
 
 struct SimDisplay {
@@ -63,7 +67,27 @@ struct Simulation {
   bool hasRawPhysicalCount = false, hasRawLogicalCount = false;
   long long rawPhysicalCount = 0, rawLogicalCount = 0;
   std::set<std::uint32_t> missing, failing;
+  // Display driver memory calls, and those of them for handle 0 (the default display).
+  long long displayMemoryCalls = 0, defaultDisplayMemoryCalls = 0;
+  std::string unloadReport;  // ORVANTA_DOUBLE_REPORT: file for slow calls and unsafe unloads
 };
+
+// Calls that have not returned yet (a slow usage call).
+std::atomic<int> g_callsInProgress{0};
+
+Simulation& sim();
+
+// Appends a line to the file ORVANTA_DOUBLE_REPORT names (when set).
+void report(const char* line) {
+  const std::string& path = sim().unloadReport;
+  if (path.empty()) return;
+  HANDLE f = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(f, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
+  CloseHandle(f);
+}
 
 Simulation& sim() {
   static Simulation s;
@@ -92,6 +116,9 @@ void load() {
   }
   for (long long id : f.getIntList(top, "missing")) s.missing.insert(static_cast<std::uint32_t>(id));
   for (long long id : f.getIntList(top, "fail")) s.failing.insert(static_cast<std::uint32_t>(id));
+  char report[MAX_PATH] = {};
+  const DWORD reportLength = GetEnvironmentVariableA("ORVANTA_DOUBLE_REPORT", report, sizeof report);
+  if (reportLength > 0 && reportLength < sizeof report) s.unloadReport = report;
   for (int i = 0; i < 64; ++i) {
     const std::string sec = "nvidia.gpu" + std::to_string(i);
     if (!f.hasSection(sec)) break;
@@ -148,6 +175,7 @@ void load() {
     g.coolerType = f.getInt(sec, "cooler_type", 1);
     g.gpuUsage = f.getInt(sec, "gpu_usage", 0);
     g.memoryControllerUsage = f.getInt(sec, "mc_usage", 0);
+    g.usageDelayMs = f.getInt(sec, "usage_delay_ms", 0);
     s.gpus.push_back(g);
   }
   for (int i = 0; i < 128; ++i) {
@@ -385,6 +413,13 @@ int __cdecl coolerSettings(Handle h, std::uint32_t index, std::uint32_t* record)
 int __cdecl usages(Handle h, std::uint32_t* record) {
   GPU_OR_FAIL(h);
   if (!versionIs(record, 136, 1)) return kError;
+  if (g->usageDelayMs > 0) {
+    // A driver call that blocks: the caller's thread stays inside this library.
+    ++g_callsInProgress;
+    report("slow usage call started\n");
+    Sleep(static_cast<DWORD>(g->usageDelayMs));
+    --g_callsInProgress;
+  }
   record[1] = 1;
   record[3] = u32(g->gpuUsage);
   record[7] = u32(g->memoryControllerUsage);
@@ -392,7 +427,16 @@ int __cdecl usages(Handle h, std::uint32_t* record) {
 }
 
 int __cdecl displayDriverMemory(Handle display, std::uint32_t* record) {
-  SimDisplay* d = displayOf(display);
+  Simulation& s = sim();
+  ++s.displayMemoryCalls;
+  // As the driver: handle 0 means the default display, the first one.
+  SimDisplay* d = nullptr;
+  if (display == 0) {
+    ++s.defaultDisplayMemoryCalls;
+    if (!s.displays.empty()) d = &s.displays[0];
+  } else {
+    d = displayOf(display);
+  }
   if (d == nullptr) return kInvalidHandle;
   if (!versionIs(record, 24, 2)) return kError;
   record[1] = u32(d->dedicatedKB);
@@ -415,6 +459,27 @@ void* fp(Fn f) {
 }
 
 }  // namespace
+
+// Test hook: how the library drove the double. "display_memory_calls",
+// "default_display_memory_calls" (handle 0), "calls_in_progress"; -1 otherwise.
+extern "C" __declspec(dllexport) long long __cdecl NvapiDouble_Query(const char* what) {
+  if (what == nullptr) return -1;
+  const Simulation& s = sim();
+  if (std::strcmp(what, "display_memory_calls") == 0) return s.displayMemoryCalls;
+  if (std::strcmp(what, "default_display_memory_calls") == 0) return s.defaultDisplayMemoryCalls;
+  if (std::strcmp(what, "calls_in_progress") == 0) return g_callsInProgress.load();
+  return -1;
+}
+
+// Unloaded by FreeLibrary (reserved is null; at process exit it is not) while
+// a call still runs inside the double: the caller would return into unmapped
+// code. Reported for the test to see.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_DETACH && reserved == nullptr && g_callsInProgress.load() > 0) {
+    report("unloaded during a call\n");
+  }
+  return TRUE;
+}
 
 extern "C" __declspec(dllexport) void* __cdecl nvapi_QueryInterface(unsigned int id) {
   load();

@@ -13,6 +13,11 @@ using namespace Brontide;
 
 namespace {
 
+// One reading of the four sensors, in the facade's order.
+struct Temps {
+  float gpu, board, memory, powerSupply;
+};
+
 // One fake GPU: static facts, a scripted temperature sequence and states.
 struct FakeGpu {
   std::uint32_t vendor = 0x10DE, device = 0x0641, subVendor = 0x1462, subDevice = 0x0001;
@@ -20,12 +25,14 @@ struct FakeGpu {
   std::string codename = "G92";
   std::int32_t bus = 1;
   const char* driver = "Forceware 260.99";
-  std::vector<float> gpuTemps;  // one per live pass; the last repeats
+  std::vector<Temps> temps;  // one per live pass; the last repeats
   std::vector<Karvexnm::PerfLevel> levels;
   bool everyReadFails = false;
   float fanPercent = 30.0f, fanRpm = 1500.0f;
-  // The library's own minimum and maximum of the GPU sensor.
-  float current = 0.0f, minimum = 1000.0f, maximum = -1000.0f;
+  // The library's own current values, minima and maxima of the four sensors.
+  Temps current{0, 0, 0, 0};
+  Temps minimum{1000, 1000, 1000, 1000};
+  Temps maximum{-1000, -1000, -1000, -1000};
   std::size_t reads = 0;
   std::size_t perfLevelReads = 0;  // calls of readGpuPerfLevel, each a driver round trip
 };
@@ -84,30 +91,26 @@ class FakeSource final : public MonitorGpuSource {
   }
   bool readGpuTemperatures(std::int32_t i, float* g, float* b, float* m, float* p) override {
     FakeGpu* f = at(i);
-    if (!f || f->gpuTemps.empty()) return false;
-    const std::size_t k = f->reads < f->gpuTemps.size() ? f->reads : f->gpuTemps.size() - 1;
+    if (!f || f->temps.empty()) return false;
+    const std::size_t k = f->reads < f->temps.size() ? f->reads : f->temps.size() - 1;
     ++f->reads;
-    f->current = f->gpuTemps[k];
-    *g = f->current;
-    *b = 0;
-    *m = 0;
-    *p = 0;
+    f->current = f->temps[k];
+    put(f->current, g, b, m, p);
     return true;
   }
+  // As the library: each current value is folded in first.
   bool readGpuTemperatureMinima(std::int32_t i, float* g, float* b, float* m, float* p) override {
     FakeGpu* f = at(i);
     if (!f) return false;
-    if (f->current < f->minimum) f->minimum = f->current;
-    *g = f->minimum;
-    *b = *m = *p = 1000.0f;
+    fold(f->minimum, f->current, [](float x, float y) { return x < y; });
+    put(f->minimum, g, b, m, p);
     return true;
   }
   bool readGpuTemperatureMaxima(std::int32_t i, float* g, float* b, float* m, float* p) override {
     FakeGpu* f = at(i);
     if (!f) return false;
-    if (f->current > f->maximum) f->maximum = f->current;
-    *g = f->maximum;
-    *b = *m = *p = 0.0f;
+    fold(f->maximum, f->current, [](float x, float y) { return x > y; });
+    put(f->maximum, g, b, m, p);
     return true;
   }
   bool readGpuPerfLevel(std::int32_t i, std::uint32_t level, std::uint32_t* id, float* g, float* m,
@@ -155,6 +158,19 @@ class FakeSource final : public MonitorGpuSource {
     return true;
   }
   std::int32_t getMainVendorKind() override { return mainVendorKind; }
+  static void put(const Temps& t, float* g, float* b, float* m, float* p) {
+    *g = t.gpu;
+    *b = t.board;
+    *m = t.memory;
+    *p = t.powerSupply;
+  }
+  template <typename Better>
+  static void fold(Temps& kept, const Temps& now, Better better) {
+    if (better(now.gpu, kept.gpu)) kept.gpu = now.gpu;
+    if (better(now.board, kept.board)) kept.board = now.board;
+    if (better(now.memory, kept.memory)) kept.memory = now.memory;
+    if (better(now.powerSupply, kept.powerSupply)) kept.powerSupply = now.powerSupply;
+  }
   const char* getCatalystVersion() override { return catalyst; }
   const char* getOsDescription() override { return "Windows 7 Ultimate 64-bit"; }
   const char* getDriverVersionString() override { return adapterDriver; }
@@ -209,33 +225,76 @@ TEST(SlotRefresh, LongTextsAreCutAt127Characters) {
   EXPECT_EQ(std::strlen(a.slots[0].name), 127u);
 }
 
-TEST(SlotRefresh, MinimaAndMaximaFollowTheReadings) {
+TEST(SlotRefresh, EachSensorLandsInItsOwnMembersWithItsMinimumAndMaximum) {
   FakeSource src;
   src.gpus.resize(1);
-  src.gpus[0].gpuTemps = {48.0f, 47.5f, 49.0f};
+  // GPU, board (PCB), memory, power supply (VRM): every sensor its own values.
+  src.gpus[0].temps = {{48.0f, 41.0f, 55.0f, 62.0f},
+                       {47.5f, 43.0f, 54.0f, 61.5f},
+                       {49.0f, 42.0f, 56.5f, 60.0f}};
   SlotArray a(1);
   runStaticPass(src, a.slots, 1);
   const MonitorGpuSlot& s = a.slots[0];
+  struct Shown {
+    float cur, min, max;
+  };
+  struct Pass {
+    Shown gpu, pcb, memory, vrm;
+  } const after[] = {
+      {{48.0f, 48.0f, 48.0f}, {41.0f, 41.0f, 41.0f}, {55.0f, 55.0f, 55.0f}, {62.0f, 62.0f, 62.0f}},
+      {{47.5f, 47.5f, 48.0f}, {43.0f, 41.0f, 43.0f}, {54.0f, 54.0f, 55.0f}, {61.5f, 61.5f, 62.0f}},
+      {{49.0f, 47.5f, 49.0f}, {42.0f, 41.0f, 43.0f}, {56.5f, 54.0f, 56.5f}, {60.0f, 60.0f, 62.0f}},
+  };
+  auto expectShown = [](float cur, float min, float max, Shown want, const char* sensor) {
+    SCOPED_TRACE(sensor);
+    EXPECT_EQ(cur, want.cur);
+    EXPECT_EQ(min, want.min);
+    EXPECT_EQ(max, want.max);
+  };
+  for (std::size_t pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    runLivePass(src, a.slots, 1);
+    const Pass& w = after[pass];
+    expectShown(s.gpuTemp, s.gpuTempMin, s.gpuTempMax, w.gpu, "GPU");
+    expectShown(s.pcbTemp, s.pcbTempMin, s.pcbTempMax, w.pcb, "PCB");
+    expectShown(s.memoryTemp, s.memoryTempMin, s.memoryTempMax, w.memory, "memory");
+    expectShown(s.vrmTemp, s.vrmTempMin, s.vrmTempMax, w.vrm, "VRM");
+  }
+}
+
+TEST(SlotRefresh, ASensorThatReadsZeroStaysZeroAndIsNotDrawn) {
+  FakeSource src;
+  src.gpus.resize(1);
+  src.gpus[0].temps = {{51.0f, 0.0f, 57.0f, 0.0f}};
+  SlotArray a(1);
+  runStaticPass(src, a.slots, 1);
   runLivePass(src, a.slots, 1);
-  EXPECT_EQ(s.gpuTemp, 48.0f);
-  EXPECT_EQ(s.gpuTempMin, 48.0f);
-  EXPECT_EQ(s.gpuTempMax, 48.0f);
-  runLivePass(src, a.slots, 1);
-  EXPECT_EQ(s.gpuTemp, 47.5f);
-  EXPECT_EQ(s.gpuTempMin, 47.5f);
-  EXPECT_EQ(s.gpuTempMax, 48.0f);
-  runLivePass(src, a.slots, 1);
-  EXPECT_EQ(s.gpuTempMin, 47.5f);
-  EXPECT_EQ(s.gpuTempMax, 49.0f);
-  // Sensors that read 0 keep their display values at 0 and are not drawn.
+  const MonitorGpuSlot& s = a.slots[0];
+  EXPECT_EQ(s.memoryTemp, 57.0f);
+  // The library folds the zeros into its minima: the slot takes a sensor's
+  // three values only from a reading above 0, and keeps its zeros.
   EXPECT_EQ(s.pcbTemp, 0.0f);
   EXPECT_EQ(s.pcbTempMin, 0.0f);
+  EXPECT_EQ(s.pcbTempMax, 0.0f);
+  EXPECT_EQ(s.vrmTempMin, 0.0f);
+  ReportInput in;
+  in.gpuCount = 1;
+  in.slots = a.slots;
+  in.slotCount = 1;
+  std::vector<std::string> temperatureLines;
+  for (const DrawOp& op : layoutReport(in)) {
+    if (op.text.find(" temp.: ") != std::string::npos) temperatureLines.push_back(op.text);
+  }
+  const std::vector<std::string> want = {
+      "- GPU temp.: 51.0\xB0" "C (min:51.0\xB0" "C - max:51.0\xB0" "C)",
+      "- Memory temp.: 57.0\xB0" "C (min:57.0\xB0" "C - max:57.0\xB0" "C)"};
+  EXPECT_EQ(temperatureLines, want);
 }
 
 TEST(SlotRefresh, ASensorReadingZeroKeepsItsLastValues) {
   FakeSource src;
   src.gpus.resize(1);
-  src.gpus[0].gpuTemps = {55.0f, 0.0f};
+  src.gpus[0].temps = {{55.0f, 44.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
   SlotArray a(1);
   runStaticPass(src, a.slots, 1);
   runLivePass(src, a.slots, 1);
@@ -244,6 +303,9 @@ TEST(SlotRefresh, ASensorReadingZeroKeepsItsLastValues) {
   EXPECT_EQ(s.gpuTemp, 55.0f);
   EXPECT_EQ(s.gpuTempMin, 55.0f);
   EXPECT_EQ(s.gpuTempMax, 55.0f);
+  EXPECT_EQ(s.pcbTemp, 44.0f);
+  EXPECT_EQ(s.pcbTempMin, 44.0f);
+  EXPECT_EQ(s.pcbTempMax, 44.0f);
   ReportInput in;
   in.gpuCount = 1;
   in.slots = a.slots;
@@ -336,7 +398,7 @@ TEST(SlotRefresh, AGpuWhoseEveryReadFailsStaysEmptyAndDrawsSafely) {
   FakeSource src;
   src.gpus.resize(2);
   src.gpus[0].everyReadFails = true;
-  src.gpus[1].gpuTemps = {51.0f};
+  src.gpus[1].temps = {{51.0f, 40.0f, 46.0f, 58.0f}};
   SlotArray a(2);
   runStaticPass(src, a.slots, 2);
   for (int pass = 0; pass < 3; ++pass) runLivePass(src, a.slots, 2);

@@ -24,6 +24,15 @@ std::string scenarioPath(const char* name) {
   return std::string("Z:") + NVIDIA_SCENARIO_DIR + "/" + name;
 }
 
+// The NVAPI double's test hook (see tests/doubles/README.md).
+long long nvapiDouble(const char* what) {
+  HMODULE m = GetModuleHandleA(sizeof(void*) == 8 ? "nvapi64.dll" : "nvapi.dll");
+  if (m == nullptr) return -100;
+  using Query = long long(__cdecl*)(const char*);
+  auto q = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(m, "NvapiDouble_Query")));
+  return q != nullptr ? q(what) : -101;
+}
+
 class NvidiaScenario : public testsupport::KarvexScenarioTest {
  protected:
   // Initialises the library with the doubles serving the named scenario.
@@ -79,7 +88,7 @@ TEST_F(NvidiaScenario, OneGpuRecordHoldsEveryDriverField) {
   // Handles keep all their bits.
   EXPECT_EQ(r->gpuHandle, hw_->nvapi.physicalGpus[0]);
   if (sizeof(void*) == 8) {
-    EXPECT_NE(r->gpuHandle >> 32, 0u);
+    EXPECT_NE(static_cast<std::uint64_t>(r->gpuHandle) >> 32, 0u);
   }
   EXPECT_NE(r->displayHandle, 0u);
   EXPECT_EQ(r->displayHandle, hw_->nvapi.displays[0]);
@@ -225,13 +234,21 @@ TEST_F(NvidiaScenario, SliPairSortsByBusAndOnlyTheDisplayGpuGetsItsHandle) {
   EXPECT_STREQ(k->getGpuCodename(1), "GT200");
   EXPECT_EQ(hw_->gpus.at(0)->displayHandle, 0u);
   EXPECT_EQ(hw_->gpus.at(1)->displayHandle, hw_->nvapi.displays[0]);
-  std::uint32_t dedicated = 7;
-  EXPECT_FALSE(k->readGpuVideoMemory(0, &dedicated, nullptr, nullptr));
+  // The GPU without a display reports no memory, and the driver is not asked
+  // (it would take handle 0 for the default display and answer with its memory).
+  std::uint32_t dedicated = 7, available = 7;
+  float used = -1;
+  EXPECT_FALSE(k->readGpuVideoMemory(0, &dedicated, &available, &used));
   EXPECT_EQ(dedicated, 0u);
-  float used = 0;
+  EXPECT_EQ(available, 0u);
+  EXPECT_EQ(used, -1.0f);  // the record's "never read"
+  EXPECT_EQ(nvapiDouble("display_memory_calls"), 0);
+  EXPECT_EQ(nvapiDouble("default_display_memory_calls"), 0);
   ASSERT_TRUE(k->readGpuVideoMemory(1, &dedicated, nullptr, &used));
   EXPECT_EQ(dedicated, 1048576u);
   EXPECT_FLOAT_EQ(used, 75.0f);
+  EXPECT_EQ(nvapiDouble("display_memory_calls"), 1);
+  EXPECT_EQ(nvapiDouble("default_display_memory_calls"), 0);
   // Each GPU answers with its own sensors.
   float gpu = 0, board = 0, memory = 0;
   ASSERT_TRUE(k->readGpuTemperatures(0, &gpu, &board, &memory, nullptr));

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "tests/support/win_process.h"
@@ -90,6 +91,36 @@ TEST(NvidiaKarvexInfo, WithoutVendorLibrariesThereAreNoNvidiaRecords) {
   EXPECT_EQ(labelValue(m, "nvcpl.sli_gpu_count"), "0");
   EXPECT_EQ(labelValue(m, "nvcpl.sli_mode"), "DISABLED");
   EXPECT_EQ(labelValue(m, "nvcpl.adapter_name"), "");
+}
+
+TEST(NvidiaKarvexInfo, ARunOnANonAtiAdapterPrintsOnlyLabelledLines) {
+  // Wine's adapter is not an ATI/AMD one: the ATI driver's linked-GPU escape
+  // is not tried, so nothing reports its failure ("ERROR: Could Not Get
+  // Primary Adapter Handle" before). The DirectX probe is left out: Wine's
+  // sound back end writes its own lines to the standard error while it runs.
+  for (const std::string& exe : {programFolder() + "karvexinfo.exe",
+                                programFolder() + "..\\bin\\karvexinfo.exe"}) {
+    SCOPED_TRACE(exe);
+    const auto r = runProcess("\"" + exe + "\" --no-cpu-clock --no-directx",
+                              {scenario("nvidia-sli.ini")}, 120000);
+    ASSERT_TRUE(r.started);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(r.output.rfind("karvex.initialize: ok", 0), 0u) << r.output.substr(0, 200);
+    const std::regex labelled(R"(^[a-z0-9_.]+: .*$)");
+    std::size_t lines = 0, pos = 0;
+    while (pos < r.output.size()) {
+      std::size_t end = r.output.find('\n', pos);
+      if (end == std::string::npos) end = r.output.size();
+      std::string line = r.output.substr(pos, end - pos);
+      pos = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) continue;
+      ++lines;
+      EXPECT_TRUE(std::regex_match(line, labelled)) << "unlabelled line: " << line;
+    }
+    EXPECT_GT(lines, 100u);
+  }
 }
 
 TEST(NvidiaKarvexInfo, RefreshBenchmarkReportsItsFigures) {

@@ -109,8 +109,14 @@ TEST_F(AtiBackend, CrossFirePairGivesOneRecordPerBusAndOneAdlRecordPerPresentAda
   // ADL was created for connected adapters with a working allocation callback.
   EXPECT_EQ(adlDouble("connected"), 1);
   EXPECT_EQ(adlDouble("callback_memory"), 1);
-  // Under Wine the driver escape finds no ATI driver: one linked GPU.
+  // Wine's adapter is not an ATI/AMD one: detection did not try the linked-GPU
+  // escape. Asked directly, the escape finds no ATI driver and says why.
   EXPECT_EQ(k->hardware()->adl.linkedGpuCount, 1);
+  testing::internal::CaptureStdout();
+  const std::int32_t linked = k->hardware()->queryAtiLinkedGpuCount();
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(linked, 1);
+  EXPECT_EQ(said, "ERROR: Could Not Get Primary Adapter Handle\n");
 }
 
 TEST_F(AtiBackend, TemperaturesKeepMinimaAndMaximaOverSuccessiveRefreshes) {
@@ -201,6 +207,8 @@ TEST_F(AtiBackend, PerformanceLevelsCurrentClocksAndFan) {
   // Usage and video memory are NVIDIA-only.
   EXPECT_FALSE(k->readGpuUsage(0, nullptr, nullptr));
   EXPECT_FALSE(k->readGpuVideoMemory(0, nullptr, nullptr, nullptr));
+  // Every level record was sized for its adapter's own level count.
+  EXPECT_EQ(adlDouble("level_size_rejections"), 0);
 }
 
 TEST_F(AtiBackend, AdlAdapterLevelsAreReReadUnchanged) {
@@ -213,6 +221,7 @@ TEST_F(AtiBackend, AdlAdapterLevelsAreReReadUnchanged) {
   EXPECT_EQ(k->getAdlAdapterRecord(2)->perfLevels, want);
   EXPECT_FALSE(k->readAdlAdapterPerfLevels(4));
   EXPECT_FALSE(k->readAdlAdapterPerfLevels(-1));
+  EXPECT_EQ(adlDouble("level_size_rejections"), 0);
 }
 
 TEST_F(AtiBackend, MainGpuTemperatureFollowsPresentAdaptersInAdlOrder) {
@@ -309,18 +318,21 @@ TEST_F(AtiBackend, MalformedAnswersAreClampedAndFailingCallsKeepValues) {
   EXPECT_EQ(std::strlen(k->getGpuMemoryType(0)), 127u);
   EXPECT_EQ(pciOf(k, 0).device, 0x9999u);
 
-  // A billion Overdrive levels: clamped; the three real ones read correctly.
+  // A billion Overdrive levels: the count is cut to what the library holds.
+  // The driver takes only a level record sized for its own count, so it
+  // refuses every one the library can send: no level is read, none overrun.
   EXPECT_EQ(k->getGpuPerfLevelCount(0), 32u);
-  float gpu = 0;
+  float gpu = -1;
   ASSERT_TRUE(k->readGpuPerfLevel(0, 2, nullptr, &gpu, nullptr, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(gpu, 850.0f);
+  EXPECT_EQ(gpu, 0.0f);
   ASSERT_TRUE(k->readGpuPerfLevel(0, 31, nullptr, &gpu, nullptr, nullptr, nullptr));
   EXPECT_EQ(gpu, 0.0f);
   EXPECT_FALSE(k->readGpuPerfLevel(0, 32, nullptr, &gpu, nullptr, nullptr, nullptr));
   EXPECT_EQ(hw->adl.adapters[0].perfLevelCount, 32);
-  EXPECT_EQ(hw->adl.adapters[0].perfLevels.size(), 96u);
-  ASSERT_TRUE(k->readGpuCurrentClocks(0, nullptr, &gpu, nullptr, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(gpu, 850.0f);
+  EXPECT_EQ(hw->adl.adapters[0].perfLevels, std::vector<std::int32_t>(96, 0));
+  EXPECT_FALSE(k->readAdlAdapterPerfLevels(0));
+  EXPECT_FALSE(k->readGpuCurrentClocks(0, nullptr, &gpu, nullptr, nullptr, nullptr));
+  EXPECT_GT(adlDouble("level_size_rejections"), 0);
 
   // Second adapter: negative level count, failing temperature, fan and memory calls.
   EXPECT_EQ(k->getGpuPerfLevelCount(1), 0u);

@@ -49,10 +49,13 @@ TEST_F(AtiDriverData, EveryRecordOfTheDeviceGetsTheDriverKeysStrings) {
     EXPECT_STREQ(k->getGpuBiosString(i), "113-C00801-100");
     EXPECT_EQ(k->getGpuMemorySizeMB(i), 1024);
   }
-  k->shutdown();
+  // Shutdown deletes the facade: the next run works with the new one.
+  ASSERT_TRUE(k->shutdown());
+  k = nullptr;
 
   // A device the key does not fit keeps empty strings and no memory size.
-  start("ati-unknown-device.ini");
+  k = start("ati-unknown-device.ini");
+  ASSERT_TRUE(k->isInitialized());
   ASSERT_EQ(k->getGpuRecordCount(), 1);
   EXPECT_STREQ(k->getGpuDriverVersion(0), "");
   EXPECT_STREQ(k->getGpuCatalystVersion(0), "");

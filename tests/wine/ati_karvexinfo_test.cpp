@@ -72,13 +72,9 @@ TEST(AtiKarvexInfo, PrintsTheAdlAdaptersAndWritesTheAdlLogWhenEnabled) {
   EXPECT_EQ(labelValue(m, "ati.adl.0.level.2"), "engine=85000 memory=120000 vddc=1263");
   EXPECT_EQ(labelValue(m, "ati.adl.3.adapter_index"), "13");
   EXPECT_EQ(labelValue(m, "ati.adl.3.level.1"), "engine=60000 memory=100000 vddc=1150");
-  // Wine has no ATI driver behind the escape: the Vista procedure says why on
-  // standard output and the count stays 1.
-  const std::string error = "ERROR: Could Not Get Primary Adapter Handle";
-  const std::size_t at = r.output.find(error);
-  ASSERT_NE(at, std::string::npos) << r.output;
-  EXPECT_TRUE(r.output.compare(at + error.size(), 1, "\n") == 0 ||
-              r.output.compare(at + error.size(), 2, "\r\n") == 0);
+  // Wine's primary adapter is not an ATI/AMD one: the ATI driver's linked-GPU
+  // escape is not tried (nor its failure reported), the count stays 1.
+  EXPECT_EQ(r.output.find("ERROR:"), std::string::npos) << r.output;
 
   const std::vector<std::string> lines = logMessages(testsupport::readWholeFile(log));
   DeleteFileA(log.c_str());
@@ -124,8 +120,10 @@ TEST(AtiKarvexInfo, AdlLogReportsFailingCallsAndClampedCounts) {
   ASSERT_EQ(r.exitCode, 0u) << r.output;
   const auto m = parseLabelLines(r.output);
   EXPECT_EQ(labelValue(m, "ati.physical_adapters"), "2");
+  // A billion levels cut to 32: the driver refuses a record of that size, so
+  // none is read.
   EXPECT_EQ(labelValue(m, "ati.adl.0.perf_levels"), "32");
-  EXPECT_EQ(labelValue(m, "ati.adl.0.level.2"), "engine=85000 memory=120000 vddc=1263");
+  EXPECT_EQ(labelValue(m, "ati.adl.0.level.2"), "engine=0 memory=0 vddc=0");
   EXPECT_EQ(labelValue(m, "ati.adl.0.level.31"), "engine=0 memory=0 vddc=0");
   EXPECT_EQ(labelValue(m, "ati.adl.1.perf_levels"), "0");
   const std::vector<std::string> lines = logMessages(testsupport::readWholeFile(log));
