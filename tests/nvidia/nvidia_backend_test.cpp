@@ -79,7 +79,7 @@ TEST_F(NvidiaScenario, OneGpuRecordHoldsEveryDriverField) {
   // Handles keep all their bits.
   EXPECT_EQ(r->gpuHandle, hw_->nvapi.physicalGpus[0]);
   if (sizeof(void*) == 8) {
-    EXPECT_NE(r->gpuHandle >> 32, 0u);
+    EXPECT_NE(static_cast<std::uint64_t>(r->gpuHandle) >> 32, 0u);
   }
   EXPECT_NE(r->displayHandle, 0u);
   EXPECT_EQ(r->displayHandle, hw_->nvapi.displays[0]);
