@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "karvex/adl_records.h"
+#include "karvex/driver_calls.h"
 #include "karvex/hardware_context.h"
 #include "karvex/log_channel.h"
 #include "karvex/safe_text.h"
@@ -27,7 +28,7 @@ void resolve(F& entry, HMODULE module, const char* name) {
 }
 
 // Memory ADL asks for and may keep; released by the process heap at exit.
-void* KARVEX_ADL_CALLBACK adlAllocate(int size) {
+void* KARVEX_STDCALL adlAllocate(int size) {
   return size > 0 ? std::malloc(static_cast<std::size_t>(size)) : nullptr;
 }
 

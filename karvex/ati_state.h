@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "karvex/driver_calls.h"
+
 namespace Karvexnm {
 
 struct AdlAdapterRecord {
@@ -12,34 +14,27 @@ struct AdlAdapterRecord {
   std::vector<std::int32_t> perfLevels;  // 3 words per level: engine, memory (10 kHz), mV
 };
 
-#if defined(_WIN32) && !defined(_WIN64)
-#define KARVEX_ADL_CALLBACK __stdcall
-#else
-#define KARVEX_ADL_CALLBACK
-#endif
-
 // ADL entry points, resolved by name when the library is loaded; null when
 // the driver's library lacks one.
 struct AdlEntryPoints {
-  using MallocCallback = void*(KARVEX_ADL_CALLBACK*)(int);
-  int (*mainControlCreate)(MallocCallback, int) = nullptr;
-  int (*mainControlRefresh)() = nullptr;
-  int (*mainControlDestroy)() = nullptr;
-  int (*numberOfAdaptersGet)(int*) = nullptr;
-  int (*adapterInfoGet)(void*, int) = nullptr;
-  int (*memoryInfoGet)(int, void*) = nullptr;
-  int (*temperatureGet)(int, int, void*) = nullptr;
-  int (*fanSpeedGet)(int, int, void*) = nullptr;
-  int (*odParametersGet)(int, void*) = nullptr;
-  int (*odPerformanceLevelsGet)(int, int, void*) = nullptr;
+  AdlMainControlCreateFn mainControlCreate = nullptr;
+  AdlNoArgFn mainControlRefresh = nullptr;
+  AdlNoArgFn mainControlDestroy = nullptr;
+  AdlCountFn numberOfAdaptersGet = nullptr;
+  AdlAdapterInfoFn adapterInfoGet = nullptr;
+  AdlAdapterRecordFn memoryInfoGet = nullptr;
+  AdlAdapterIndexRecordFn temperatureGet = nullptr;
+  AdlAdapterIndexRecordFn fanSpeedGet = nullptr;
+  AdlAdapterRecordFn odParametersGet = nullptr;
+  AdlAdapterIndexRecordFn odPerformanceLevelsGet = nullptr;
 };
 
 // The older ATI library used as a temperature fallback.
 struct AtidlState {
   void* module = nullptr;
   bool loadTried = false;
-  int (*getTemperature)(int, int, void*) = nullptr;
-  int (*getAdapterId)(int, int*) = nullptr;
+  AtidlTemperatureFn getTemperature = nullptr;
+  AtidlAdapterIdFn getAdapterId = nullptr;
 };
 
 struct AdlState {

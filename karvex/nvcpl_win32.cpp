@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "karvex/driver_calls.h"
 #include "karvex/hardware_context.h"
 #include "karvex/nvapi_records.h"
 #include "karvex/nvcpl_access.h"
@@ -11,10 +12,6 @@
 namespace Karvexnm {
 
 namespace {
-
-using ThermalFn = BOOL(__cdecl*)(UINT display, DWORD* core, DWORD* ambient, DWORD* upper);
-using DisplayInfoFn = BOOL(__cdecl*)(const char* display, void* record);
-using DataIntFn = BOOL(__cdecl*)(long index, long* value);
 
 // One output with eight zeroed bytes behind it.
 struct OutLong {
@@ -25,7 +22,7 @@ void* procAddress(HMODULE module, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(module, name));
 }
 
-bool dataInt(DataIntFn fn, long index, std::int32_t& field) {
+bool dataInt(NvcplDataIntFn fn, long index, std::int32_t& field) {
   OutLong out;
   out.v[0] = field;
   if (!fn(index, out.v)) return false;
@@ -49,7 +46,7 @@ bool HardwareContext::readNvcplData() {
   HMODULE module = static_cast<HMODULE>(nvcpl.module);
   nvcpl.thermalEntry = procAddress(module, "NvCplGetThermalSettings");
 
-  if (auto info = reinterpret_cast<DisplayInfoFn>(procAddress(module, "NvGetDisplayInfo"))) {
+  if (auto info = reinterpret_cast<NvcplDisplayInfoFn>(procAddress(module, "NvGetDisplayInfo"))) {
     // Room past the record's end for a driver that writes a little more.
     static_assert(kNvDisplayInfoBytes % 4 == 0, "word-sized record");
     std::uint32_t record[kNvDisplayInfoBytes / 4 + 16];
@@ -59,7 +56,7 @@ bool HardwareContext::readNvcplData() {
     if (info("0", record)) decodeNvDisplayInfo(bytes, kNvDisplayInfoBytes, nvcpl);
   }
 
-  if (auto data = reinterpret_cast<DataIntFn>(procAddress(module, "NvCplGetDataInt"))) {
+  if (auto data = reinterpret_cast<NvcplDataIntFn>(procAddress(module, "NvCplGetDataInt"))) {
     dataInt(data, kNvcplBusMode, nvcpl.busMode);
     dataInt(data, kNvcplBusRate, nvcpl.busRate);
     dataInt(data, kNvcplVideoMemory, nvcpl.videoMemoryMB);
@@ -85,7 +82,7 @@ void HardwareContext::freeNvcpl() {
 }
 
 float nvcplCoreTemperature(const NvcplData& data) {
-  auto fn = reinterpret_cast<ThermalFn>(data.thermalEntry);
+  auto fn = reinterpret_cast<NvcplThermalFn>(data.thermalEntry);
   if (fn == nullptr) return 0.0f;
   DWORD core[2] = {0, 0}, ambient[2] = {0, 0}, upper[2] = {0, 0};
   if (!fn(0, core, ambient, upper)) return 0.0f;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "karvex/driver_calls.h"
 #include "karvex/hardware_context.h"
 #include "karvex/log_channel.h"
 #include "karvex/nvapi_access.h"
@@ -17,19 +18,6 @@
 namespace Karvexnm {
 
 namespace {
-
-using QueryInterfaceFn = void*(__cdecl*)(unsigned int id);
-using NoArgFn = int(__cdecl*)();
-using DisplayByIndexFn = int(__cdecl*)(std::uint32_t index, NvHandle* display);
-using HandleArrayFn = int(__cdecl*)(NvHandle* handles, std::uint32_t* count);
-using DisplayGpusFn = int(__cdecl*)(NvHandle display, NvHandle* handles, std::uint32_t* count);
-using GpuWordFn = int(__cdecl*)(NvHandle gpu, std::uint32_t* out);
-using GpuTwoWordsFn = int(__cdecl*)(NvHandle gpu, std::uint32_t* a, std::uint32_t* b);
-using GpuFourWordsFn = int(__cdecl*)(NvHandle gpu, std::uint32_t* a, std::uint32_t* b,
-                                     std::uint32_t* c, std::uint32_t* d);
-using GpuTextFn = int(__cdecl*)(NvHandle gpu, char* text);
-using GpuIndexRecordFn = int(__cdecl*)(NvHandle gpu, std::uint32_t index, void* record);
-using GpuRecordFn = int(__cdecl*)(NvHandle gpu, void* record);
 
 constexpr int kNvapiOk = 0;
 constexpr std::size_t kNvTextChars = 64;
@@ -58,7 +46,7 @@ void freeModule(void*& module) {
 }
 
 bool displayListsGpu(NvapiState& s, NvHandle display, NvHandle gpu) {
-  auto fn = entryAs<DisplayGpusFn>(s, nvapi_id::kPhysicalGpusOfDisplay);
+  auto fn = entryAs<NvDisplayGpusFn>(s, nvapi_id::kPhysicalGpusOfDisplay);
   if (fn == nullptr) return false;
   HandleArray list;
   OutWord count;
@@ -71,7 +59,7 @@ bool displayListsGpu(NvapiState& s, NvHandle display, NvHandle gpu) {
 }
 
 bool queryGpuText(NvapiState& s, std::uint32_t id, NvHandle gpu, char* out, std::size_t outSize) {
-  auto fn = entryAs<GpuTextFn>(s, id);
+  auto fn = entryAs<NvGpuTextFn>(s, id);
   if (fn == nullptr) return false;
   char text[kNvTextChars + 1] = {};
   if (fn(gpu, text) != kNvapiOk) return false;
@@ -81,7 +69,7 @@ bool queryGpuText(NvapiState& s, std::uint32_t id, NvHandle gpu, char* out, std:
 }
 
 bool queryHandleArray(NvapiState& s, std::uint32_t id, NvHandle* out, std::int32_t& count) {
-  auto fn = entryAs<HandleArrayFn>(s, id);
+  auto fn = entryAs<NvHandleArrayFn>(s, id);
   if (fn == nullptr) return false;
   HandleArray list;
   OutWord n;
@@ -112,7 +100,7 @@ void* nvapiEntry(NvapiState& s, std::uint32_t id) {
   for (std::int32_t i = 0; i < s.entryCount; ++i) {
     if (s.entries[i].id == id) return s.entries[i].function;
   }
-  void* fn = reinterpret_cast<QueryInterfaceFn>(s.queryInterface)(id);
+  void* fn = reinterpret_cast<NvQueryInterfaceFn>(s.queryInterface)(id);
   if (s.entryCount < static_cast<std::int32_t>(sizeof s.entries / sizeof s.entries[0])) {
     s.entries[s.entryCount].id = id;
     s.entries[s.entryCount].function = fn;
@@ -122,7 +110,7 @@ void* nvapiEntry(NvapiState& s, std::uint32_t id) {
 }
 
 bool nvQueryGpuWord(NvapiState& s, std::uint32_t id, NvHandle gpu, std::uint32_t& out) {
-  auto fn = entryAs<GpuWordFn>(s, id);
+  auto fn = entryAs<NvGpuWordFn>(s, id);
   if (fn == nullptr) return false;
   OutWord w;
   if (fn(gpu, w.ptr()) != kNvapiOk) return false;
@@ -137,8 +125,8 @@ bool nvQueryGpuRecord(NvapiState& s, std::uint32_t id, NvHandle gpu, std::int64_
   std::memset(words, 0, bytes);
   words[0] = nvRecordVersionWord(static_cast<std::uint32_t>(bytes), version);
   const int status =
-      arg >= 0 ? reinterpret_cast<GpuIndexRecordFn>(fn)(gpu, static_cast<std::uint32_t>(arg), words)
-               : reinterpret_cast<GpuRecordFn>(fn)(gpu, words);
+      arg >= 0 ? reinterpret_cast<NvGpuIndexRecordFn>(fn)(gpu, static_cast<std::uint32_t>(arg), words)
+               : reinterpret_cast<NvGpuRecordFn>(fn)(gpu, words);
   return status == kNvapiOk;
 }
 
@@ -158,7 +146,7 @@ void HardwareContext::enumerateNvidiaGpus() {
     s.queryInterface = reinterpret_cast<void*>(
         GetProcAddress(static_cast<HMODULE>(s.driverModule), "nvapi_QueryInterface"));
   }
-  auto init = entryAs<NoArgFn>(s, nvapi_id::kInitialize);
+  auto init = entryAs<NvNoArgFn>(s, nvapi_id::kInitialize);
   if (init == nullptr || init() != kNvapiOk) {
     releaseNvapi();
     return;
@@ -166,7 +154,7 @@ void HardwareContext::enumerateNvidiaGpus() {
   s.initialized = true;
 
   // 1. Display handles, until the driver has no more.
-  if (auto byIndex = entryAs<DisplayByIndexFn>(s, nvapi_id::kDisplayHandleByIndex)) {
+  if (auto byIndex = entryAs<NvDisplayByIndexFn>(s, nvapi_id::kDisplayHandleByIndex)) {
     for (std::uint32_t i = 0; i < 128; ++i) {
       NvHandle display[2] = {0, 0};
       if (byIndex(i, display) != kNvapiOk) break;
@@ -179,7 +167,7 @@ void HardwareContext::enumerateNvidiaGpus() {
   // 3. Per-GPU table with the frame-buffer sizes.
   for (std::int32_t i = 0; i < s.physicalGpuCount; ++i) {
     s.perGpu[i].handle = s.physicalGpus[i];
-    auto fb = entryAs<GpuWordFn>(s, nvapi_id::kFrameBufferSize);
+    auto fb = entryAs<NvGpuWordFn>(s, nvapi_id::kFrameBufferSize);
     OutWord kb;
     if (fb != nullptr && fb(s.physicalGpus[i], kb.ptr()) == kNvapiOk) {
       s.perGpu[i].frameBufferKB = kb.value64();
@@ -201,7 +189,7 @@ void HardwareContext::enumerateNvidiaGpus() {
     if (nvQueryGpuWord(s, nvapi_id::kBusNumber, r.gpuHandle, word)) {
       r.busId = static_cast<std::int32_t>(word);
     }
-    if (auto pci = entryAs<GpuFourWordsFn>(s, nvapi_id::kPciIdentifiers)) {
+    if (auto pci = entryAs<NvGpuFourWordsFn>(s, nvapi_id::kPciIdentifiers)) {
       OutWord device, subsystem, revision, extended;
       if (pci(r.gpuHandle, device.ptr(), subsystem.ptr(), revision.ptr(), extended.ptr()) ==
           kNvapiOk) {
@@ -215,7 +203,7 @@ void HardwareContext::enumerateNvidiaGpus() {
       queryGpuText(s, nvapi_id::kFullName, r.gpuHandle, r.name, sizeof r.name);
     }
     refreshNvidiaTemperatures(r);
-    if (auto bus = entryAs<GpuTwoWordsFn>(s, nvapi_id::kMemoryBus)) {
+    if (auto bus = entryAs<NvGpuTwoWordsFn>(s, nvapi_id::kMemoryBus)) {
       OutWord width, location;
       if (bus(r.gpuHandle, width.ptr(), location.ptr()) == kNvapiOk) {
         r.memoryBusWidth = static_cast<std::int32_t>(width.value());

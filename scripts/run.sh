@@ -6,10 +6,11 @@ cd "$(dirname "$0")/.."
 
 if [[ $(id -u) -eq 0 ]]; then bash scripts/setup.sh; else sudo bash scripts/setup.sh; fi
 
-# The product is the 32-bit build; a kernel without 32-bit support can only run the 64-bit one.
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then preset=win32; else
+# The product is the 32-bit build; a machine that cannot run 32-bit programs
+# (the same check as the win32 build's tests) gets the 64-bit one.
+if why=$(bash scripts/wine-runs-32bit.sh); then preset=win32; else
   preset=win64
-  echo "run: this machine cannot run 32-bit programs; building and starting the 64-bit build"
+  echo "run: this machine cannot run 32-bit programs ($why); building and starting the 64-bit build"
 fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"

@@ -8,7 +8,7 @@ DEPS_DIR="${ORVANTA_DEPS_DIR:-/opt/orvanta-deps}"
 PACKAGES=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 libwine:i386 libwine
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils fonts-dejavu-core
   libgl1:i386 libglx0:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   libgl1 libglx0 libgl1-mesa-dri libglx-mesa0 mesa-utils
   pocl-opencl-icd ocl-icd-libopencl1 clinfo

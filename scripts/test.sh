@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the three builds and runs every test.
+# Sets up the machine, builds the three builds and the release packages of the
+# two Windows builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
 
 if [[ $(id -u) -eq 0 ]]; then bash scripts/setup.sh; else sudo bash scripts/setup.sh; fi
 
@@ -13,6 +15,11 @@ for preset in host win32 win64; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  if [[ $preset == win* ]]; then
+    echo "=== $preset: release package"
+    cpack --preset "$preset" >build/$preset/cpack.log
+    ls -l build/$preset/orvanta-*-$preset.zip
+  fi
   echo "=== $preset: tests"
   log=build/$preset/ctest-summary.log
   if ! ctest --preset "$preset" -j "$jobs" --no-tests=ignore 2>&1 | tee "$log"; then
@@ -26,5 +33,6 @@ for preset in host win32 win64; do
     failed=$((failed + f))
   fi
 done
-echo "tests: $passed passed, $failed failed"
+elapsed=$((SECONDS - started))
+echo "tests: $passed passed, $failed failed ($((elapsed / 60)) min $((elapsed % 60)) s)"
 exit $status

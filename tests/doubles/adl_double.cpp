@@ -12,8 +12,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "karvex/driver_calls.h"
+#include "tests/doubles/double_query.h"
 #include "tests/doubles/scenario_file.h"
 
 using testdoubles::ScenarioFile;
@@ -162,15 +165,11 @@ bool ready() {
 
 }  // namespace
 
+// ADL's entry points are __cdecl; the allocation callback it is handed is __stdcall.
 #define ADL_EXPORT extern "C" __declspec(dllexport)
-#if defined(_WIN64)
-#define ADL_CALLBACK
-#else
-#define ADL_CALLBACK __stdcall
-#endif
-using MallocCallback = void*(ADL_CALLBACK*)(int);
+using MallocCallback = void*(__stdcall*)(int);
 
-ADL_EXPORT int ADL_Main_Control_Create(MallocCallback callback, int enumConnected) {
+ADL_EXPORT int __cdecl ADL_Main_Control_Create(MallocCallback callback, int enumConnected) {
   ++g.calls;
   if (callback == nullptr) return kErrInvalidParam;
   load();
@@ -184,9 +183,9 @@ ADL_EXPORT int ADL_Main_Control_Create(MallocCallback callback, int enumConnecte
   return kOk;
 }
 
-ADL_EXPORT int ADL_Main_Control_Refresh() { return ready() ? kOk : kErrNotInit; }
+ADL_EXPORT int __cdecl ADL_Main_Control_Refresh() { return ready() ? kOk : kErrNotInit; }
 
-ADL_EXPORT int ADL_Main_Control_Destroy() {
+ADL_EXPORT int __cdecl ADL_Main_Control_Destroy() {
   ++g.calls;
   g.created = false;
   g.adapters.clear();
@@ -194,7 +193,7 @@ ADL_EXPORT int ADL_Main_Control_Destroy() {
   return kOk;
 }
 
-ADL_EXPORT int ADL_Adapter_NumberOfAdapters_Get(int* count) {
+ADL_EXPORT int __cdecl ADL_Adapter_NumberOfAdapters_Get(int* count) {
   if (!ready()) return kErrNotInit;
   if (count == nullptr) return kErrInvalidParam;
   if (g.numberResult != kOk) return g.numberResult;
@@ -202,7 +201,7 @@ ADL_EXPORT int ADL_Adapter_NumberOfAdapters_Get(int* count) {
   return kOk;
 }
 
-ADL_EXPORT int ADL_Adapter_AdapterInfo_Get(void* info, int inputSize) {
+ADL_EXPORT int __cdecl ADL_Adapter_AdapterInfo_Get(void* info, int inputSize) {
   if (!ready()) return kErrNotInit;
   if (info == nullptr || inputSize <= 0) return kErrInvalidParam;
   if (g.infoResult != kOk) return g.infoResult;
@@ -230,7 +229,7 @@ ADL_EXPORT int ADL_Adapter_AdapterInfo_Get(void* info, int inputSize) {
   return kOk;
 }
 
-ADL_EXPORT int ADL_Adapter_MemoryInfo_Get(int adapterIndex, void* info) {
+ADL_EXPORT int __cdecl ADL_Adapter_MemoryInfo_Get(int adapterIndex, void* info) {
   if (!ready()) return kErrNotInit;
   SimAdapter* a = find(adapterIndex);
   if (a == nullptr || info == nullptr) return kErrInvalidParam;
@@ -244,7 +243,7 @@ ADL_EXPORT int ADL_Adapter_MemoryInfo_Get(int adapterIndex, void* info) {
 
 #if !defined(ADL_DOUBLE_NO_OVERDRIVE)
 
-ADL_EXPORT int ADL_Overdrive5_Temperature_Get(int adapterIndex, int controller, void* record) {
+ADL_EXPORT int __cdecl ADL_Overdrive5_Temperature_Get(int adapterIndex, int controller, void* record) {
   if (!ready()) return kErrNotInit;
   SimAdapter* a = find(adapterIndex);
   if (a == nullptr || record == nullptr || controller != 0) return kErrInvalidParam;
@@ -255,7 +254,7 @@ ADL_EXPORT int ADL_Overdrive5_Temperature_Get(int adapterIndex, int controller, 
   return kOk;
 }
 
-ADL_EXPORT int ADL_Overdrive5_FanSpeed_Get(int adapterIndex, int controller, void* record) {
+ADL_EXPORT int __cdecl ADL_Overdrive5_FanSpeed_Get(int adapterIndex, int controller, void* record) {
   if (!ready()) return kErrNotInit;
   SimAdapter* a = find(adapterIndex);
   if (a == nullptr || record == nullptr || controller != 0) return kErrInvalidParam;
@@ -274,7 +273,7 @@ ADL_EXPORT int ADL_Overdrive5_FanSpeed_Get(int adapterIndex, int controller, voi
   return kOk;
 }
 
-ADL_EXPORT int ADL_Overdrive5_ODParameters_Get(int adapterIndex, void* record) {
+ADL_EXPORT int __cdecl ADL_Overdrive5_ODParameters_Get(int adapterIndex, void* record) {
   if (!ready()) return kErrNotInit;
   SimAdapter* a = find(adapterIndex);
   if (a == nullptr || record == nullptr) return kErrInvalidParam;
@@ -285,7 +284,7 @@ ADL_EXPORT int ADL_Overdrive5_ODParameters_Get(int adapterIndex, void* record) {
   return kOk;
 }
 
-ADL_EXPORT int ADL_Overdrive5_ODPerformanceLevels_Get(int adapterIndex, int isDefault, void* record) {
+ADL_EXPORT int __cdecl ADL_Overdrive5_ODPerformanceLevels_Get(int adapterIndex, int isDefault, void* record) {
   if (!ready()) return kErrNotInit;
   SimAdapter* a = find(adapterIndex);
   if (a == nullptr || record == nullptr) return kErrInvalidParam;
@@ -311,7 +310,7 @@ ADL_EXPORT int ADL_Overdrive5_ODPerformanceLevels_Get(int adapterIndex, int isDe
 #endif
 
 // Test hook: a few facts the tests check about how the library drove ADL.
-ADL_EXPORT long long AdlDouble_Query(const char* what) {
+ADL_EXPORT long long __cdecl AdlDouble_Query(const char* what) {
   if (what == nullptr) return -1;
   if (std::strcmp(what, "calls") == 0) return g.calls;
   if (std::strcmp(what, "connected") == 0) return g.connected;
@@ -320,3 +319,21 @@ ADL_EXPORT long long AdlDouble_Query(const char* what) {
   if (std::strcmp(what, "level_size_rejections") == 0) return g.levelSizeRejections;
   return -1;
 }
+
+// The exports have exactly the types the library calls them through: a
+// different calling convention on either side fails the 32-bit build here.
+#define ADL_SAME_TYPE(fn, type) static_assert(std::is_same_v<decltype(&fn), Karvexnm::type>, #fn)
+static_assert(std::is_same_v<MallocCallback, Karvexnm::AdlMallocCallback>, "allocation callback");
+ADL_SAME_TYPE(ADL_Main_Control_Create, AdlMainControlCreateFn);
+ADL_SAME_TYPE(ADL_Main_Control_Refresh, AdlNoArgFn);
+ADL_SAME_TYPE(ADL_Main_Control_Destroy, AdlNoArgFn);
+ADL_SAME_TYPE(ADL_Adapter_NumberOfAdapters_Get, AdlCountFn);
+ADL_SAME_TYPE(ADL_Adapter_AdapterInfo_Get, AdlAdapterInfoFn);
+ADL_SAME_TYPE(ADL_Adapter_MemoryInfo_Get, AdlAdapterRecordFn);
+#if !defined(ADL_DOUBLE_NO_OVERDRIVE)
+ADL_SAME_TYPE(ADL_Overdrive5_Temperature_Get, AdlAdapterIndexRecordFn);
+ADL_SAME_TYPE(ADL_Overdrive5_FanSpeed_Get, AdlAdapterIndexRecordFn);
+ADL_SAME_TYPE(ADL_Overdrive5_ODParameters_Get, AdlAdapterRecordFn);
+ADL_SAME_TYPE(ADL_Overdrive5_ODPerformanceLevels_Get, AdlAdapterIndexRecordFn);
+#endif
+static_assert(std::is_same_v<decltype(&AdlDouble_Query), testdoubles::DoubleQueryFn>, "AdlDouble_Query");

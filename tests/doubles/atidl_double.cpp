@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include "karvex/driver_calls.h"
+#include "tests/doubles/double_query.h"
 #include "tests/doubles/scenario_file.h"
 
 namespace {
@@ -34,10 +37,11 @@ void load() {
 
 }  // namespace
 
+// The library's entry points are __cdecl.
 #define ATIDL_EXPORT extern "C" __declspec(dllexport)
 
 // 0 when the display device index belongs to an ATI adapter.
-ATIDL_EXPORT int ATIDL_GetAdapterID(int displayIndex, int* adapterId) {
+ATIDL_EXPORT int __cdecl ATIDL_GetAdapterID(int displayIndex, int* adapterId) {
   load();
   ++g.adapterIdCalls;
   if (g.firstAdapterOk < 0 || displayIndex < g.firstAdapterOk) return -1;
@@ -46,7 +50,7 @@ ATIDL_EXPORT int ATIDL_GetAdapterID(int displayIndex, int* adapterId) {
 }
 
 // Record: size word 8, then the temperature in millidegrees. 0 on success.
-ATIDL_EXPORT int ATIDL_GetTemperature(int gpuIndex, int sensor, void* record) {
+ATIDL_EXPORT int __cdecl ATIDL_GetTemperature(int gpuIndex, int sensor, void* record) {
   load();
   ++g.temperatureCalls;
   if (record == nullptr || sensor != 0) return -1;
@@ -61,9 +65,18 @@ ATIDL_EXPORT int ATIDL_GetTemperature(int gpuIndex, int sensor, void* record) {
 }
 
 // Test hook.
-ATIDL_EXPORT long long AtidlDouble_Query(const char* what) {
+ATIDL_EXPORT long long __cdecl AtidlDouble_Query(const char* what) {
   if (what == nullptr) return -1;
   if (std::strcmp(what, "adapter_id_calls") == 0) return g.adapterIdCalls;
   if (std::strcmp(what, "temperature_calls") == 0) return g.temperatureCalls;
   return -1;
 }
+
+// The exports have exactly the types the library calls them through: a
+// different calling convention on either side fails the 32-bit build here.
+static_assert(std::is_same_v<decltype(&ATIDL_GetAdapterID), Karvexnm::AtidlAdapterIdFn>,
+              "ATIDL_GetAdapterID");
+static_assert(std::is_same_v<decltype(&ATIDL_GetTemperature), Karvexnm::AtidlTemperatureFn>,
+              "ATIDL_GetTemperature");
+static_assert(std::is_same_v<decltype(&AtidlDouble_Query), testdoubles::DoubleQueryFn>,
+              "AtidlDouble_Query");

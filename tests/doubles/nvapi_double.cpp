@@ -9,8 +9,10 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "karvex/driver_calls.h"
 #include "tests/doubles/scenario_file.h"
 
 namespace {
@@ -453,8 +455,10 @@ struct EntryPoint {
   void* function;
 };
 
-template <typename Fn>
-void* fp(Fn f) {
+// NVAPI hands out __cdecl entry points only: a function of another calling
+// convention does not convert here, so a 32-bit build refuses it.
+template <typename R, typename... Args>
+void* fp(R(__cdecl* f)(Args...)) {
   return reinterpret_cast<void*>(f);
 }
 
@@ -518,3 +522,6 @@ extern "C" __declspec(dllexport) void* __cdecl nvapi_QueryInterface(unsigned int
   }
   return nullptr;
 }
+
+static_assert(std::is_same_v<decltype(&nvapi_QueryInterface), Karvexnm::NvQueryInterfaceFn>,
+              "nvapi_QueryInterface has the type the library calls it through");

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <type_traits>
 
+#include "karvex/driver_calls.h"
 #include "tests/doubles/scenario_file.h"
 
 namespace {
@@ -109,3 +111,12 @@ extern "C" __declspec(dllexport) BOOL __cdecl NvCplGetDataInt(long index, long* 
   *value = static_cast<long>(s.file.getInt("nvcpl", keys[index]));
   return TRUE;
 }
+
+// The exports have exactly the types the library calls them through: a
+// different calling convention on either side fails the 32-bit build here.
+static_assert(std::is_same_v<decltype(&NvCplGetThermalSettings), Karvexnm::NvcplThermalFn>,
+              "NvCplGetThermalSettings");
+static_assert(std::is_same_v<decltype(&NvGetDisplayInfo), Karvexnm::NvcplDisplayInfoFn>,
+              "NvGetDisplayInfo");
+static_assert(std::is_same_v<decltype(&NvCplGetDataInt), Karvexnm::NvcplDataIntFn>,
+              "NvCplGetDataInt");

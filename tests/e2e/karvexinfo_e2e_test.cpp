@@ -59,6 +59,19 @@ double measuredTscMHz() {
   return static_cast<double>(tscEnd - tscStart) / seconds / 1e6;
 }
 
+// The bitness of the Windows this runs on, which is what karvexinfo names: a
+// 32-bit program on 64-bit Windows (WoW64) still reports "64-bit". Read from
+// the native processor architecture, not from this program's word size.
+std::string windowsBitness() {
+  SYSTEM_INFO native;
+  GetNativeSystemInfo(&native);
+  const WORD arch = native.wProcessorArchitecture;
+  return arch == PROCESSOR_ARCHITECTURE_AMD64 || arch == PROCESSOR_ARCHITECTURE_IA64 ||
+                 arch == PROCESSOR_ARCHITECTURE_ARM64
+             ? "64-bit"
+             : "32-bit";
+}
+
 TEST(KarvexInfo, ReportsCpuMemoryAndSystemAsLinuxSeesThem) {
   // The clock is the time-stamp counter's rate. A core's current "cpu MHz"
   // is no reference: frequency scaling moves it far from that rate. The
@@ -129,7 +142,7 @@ TEST_P(KarvexInfoOnWindowsVersion, NamesTheSystem) {
   DeleteFileA(copy.c_str());
   ASSERT_EQ(r.exitCode, 0u) << r.output;
   const auto m = parseLabelLines(r.output);
-  const std::string bits = sizeof(void*) == 8 ? "64-bit" : "32-bit";
+  const std::string bits = windowsBitness();
   EXPECT_EQ(text(m, "os.name").rfind(std::string(c.osNamePrefix) + " ", 0), 0u) << text(m, "os.name");
   EXPECT_NE(text(m, "os.name").find(bits), std::string::npos) << text(m, "os.name");
   EXPECT_EQ(text(m, "os.description").rfind(c.osDescriptionPrefix, 0), 0u)

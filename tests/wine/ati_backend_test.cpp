@@ -14,6 +14,7 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
+#include "tests/doubles/double_query.h"
 #include "tests/support/scenario_fixture.h"
 #include "tests/support/win_process.h"
 #include "tools/karvexinfo/refresh_all.h"
@@ -29,7 +30,7 @@ std::string scenarioPath(const char* name) {
 long long adlDouble(const char* what) {
   HMODULE m = GetModuleHandleA("atiadlxx.dll");
   if (m == nullptr) return -100;
-  using Query = long long (*)(const char*);
+  using Query = testdoubles::DoubleQueryFn;
   auto q = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(m, "AdlDouble_Query")));
   return q != nullptr ? q(what) : -101;
 }
@@ -245,7 +246,7 @@ TEST_F(AtiBackend, ZeroAdlTemperatureFallsBackToAtidl) {
   EXPECT_EQ(k->getMainGpuTemperature(2), 0.0f);  // ATIDL knows no third GPU
   HMODULE atidl = GetModuleHandleA("atipdlxx.dll");
   ASSERT_NE(atidl, nullptr);
-  using Query = long long (*)(const char*);
+  using Query = testdoubles::DoubleQueryFn;
   auto q = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(atidl, "AtidlDouble_Query")));
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q("adapter_id_calls"), 1);  // loaded once; the first display answered

@@ -14,6 +14,7 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/hardware_context.h"
+#include "tests/doubles/double_query.h"
 #include "tools/karvexinfo/refresh_all.h"
 
 using Karvexnm::Karvex;
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   HMODULE adl = GetModuleHandleA("atiadlxx.dll");
-  using Query = long long (*)(const char*);
+  using Query = testdoubles::DoubleQueryFn;
   auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(adl, "AdlDouble_Query")));
 
   auto refreshAll = [k]() { karvexinfo::refreshAllLiveValues(*k); };

@@ -120,44 +120,50 @@ TEST_F(TevrinRender, DummyWindowIsHiddenReusedAndFreedAtShutdown) {
   ASSERT_EQ(m->startup(2, 0, nullptr), MV_OK);
 }
 
+// One demo thread's window and its frame count, drawn under a lock shared with
+// the other thread.
+struct DrawWork {
+  CRITICAL_SECTION* lock;
+  HWND window;
+  int frames = 0;
+  bool ok = false;
+};
+
+// A thread routine as Windows calls it (WINAPI: __stdcall in 32-bit builds).
+DWORD WINAPI drawUnderLock(LPVOID p) {
+  auto* w = static_cast<DrawWork*>(p);
+  Maravel* m = Maravel::getInstance();
+  EnterCriticalSection(w->lock);
+  mvRenderWindow* rw = m->createRenderWindow(w->window, 64, 64, 32, 24, 8, 0, 2, 0, 1);
+  LeaveCriticalSection(w->lock);
+  if (!rw) return 1;
+  bool ok = true;
+  for (int i = 0; i < 20; ++i) {
+    EnterCriticalSection(w->lock);
+    ok = ok && m->setCurrentRenderWindow(rw);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ok = ok && m->displayCurrentRenderWindow();
+    ++w->frames;
+    LeaveCriticalSection(w->lock);
+  }
+  EnterCriticalSection(w->lock);
+  m->destroyRenderWindow(rw);
+  LeaveCriticalSection(w->lock);
+  w->ok = ok;
+  return 0;
+}
+
 // Two demo threads, each with its own window and context, drawing under one lock.
 TEST_F(TevrinRender, ThreadsDrawTheirOwnWindowsUnderOneLock) {
   CRITICAL_SECTION lock;
   InitializeCriticalSection(&lock);
-  struct Work {
-    CRITICAL_SECTION* lock;
-    HWND window;
-    int frames = 0;
-    bool ok = false;
-  } work[2];
-  for (Work& w : work) {
+  DrawWork work[2];
+  for (DrawWork& w : work) {
     w.lock = &lock;
     w.window = newWindow();
   }
-  auto routine = [](LPVOID p) -> DWORD {
-    auto* w = static_cast<Work*>(p);
-    Maravel* m = Maravel::getInstance();
-    EnterCriticalSection(w->lock);
-    mvRenderWindow* rw = m->createRenderWindow(w->window, 64, 64, 32, 24, 8, 0, 2, 0, 1);
-    LeaveCriticalSection(w->lock);
-    if (!rw) return 1;
-    bool ok = true;
-    for (int i = 0; i < 20; ++i) {
-      EnterCriticalSection(w->lock);
-      ok = ok && m->setCurrentRenderWindow(rw);
-      glClear(GL_COLOR_BUFFER_BIT);
-      ok = ok && m->displayCurrentRenderWindow();
-      ++w->frames;
-      LeaveCriticalSection(w->lock);
-    }
-    EnterCriticalSection(w->lock);
-    m->destroyRenderWindow(rw);
-    LeaveCriticalSection(w->lock);
-    w->ok = ok;
-    return 0;
-  };
   HANDLE threads[2];
-  for (int i = 0; i < 2; ++i) threads[i] = CreateThread(nullptr, 0, routine, &work[i], 0, nullptr);
+  for (int i = 0; i < 2; ++i) threads[i] = CreateThread(nullptr, 0, drawUnderLock, &work[i], 0, nullptr);
   EXPECT_EQ(WaitForMultipleObjects(2, threads, TRUE, 30000), WAIT_OBJECT_0);
   for (int i = 0; i < 2; ++i) {
     CloseHandle(threads[i]);
