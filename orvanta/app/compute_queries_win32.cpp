@@ -59,6 +59,18 @@ void readExtensions(SizeQuery askSize, Query query, std::vector<Karvexnm::Extens
   SplitClExtensions(text.data(), list);
 }
 
+// The handles a fetch gave: no more than the runtime says it has, and the
+// list ends at the first null handle (a runtime that counts more than it
+// hands out).
+template <typename Handle>
+cl_uint UsableHandles(const std::vector<Handle>& handles, cl_uint count, cl_uint available) {
+  if (available != 0 && available < count) count = available;
+  for (cl_uint i = 0; i < count; ++i) {
+    if (handles[i] == nullptr) return i;
+  }
+  return count;
+}
+
 void ReadPlatform(cl_platform_id id, OpenClPlatformRecord& record) {
   std::size_t count = 0;
   const ClPlatformTrait* traits = ClPlatformTraits(&count);
@@ -159,14 +171,15 @@ void ReadDevices(cl_platform_id id, OpenClPlatformRecord& record) {
   if (clGetDeviceIDs(id, CL_DEVICE_TYPE_ALL, 0, nullptr, &count) != CL_SUCCESS) count = 0;
   if (count == 0) return;
   if (count > kMaxClDevicesPerPlatform) count = kMaxClDevicesPerPlatform;
-  trace("Found %d OpenCL-capable devices for platform %s.", static_cast<int>(count), record.name);
   std::vector<cl_device_id> handles(count, nullptr);
   cl_uint available = 0;
   // A failed fetch ends this platform: it keeps no device.
   if (clGetDeviceIDs(id, CL_DEVICE_TYPE_ALL, count, handles.data(), &available) != CL_SUCCESS) {
     return;
   }
-  if (available != 0 && available < count) count = available;
+  count = UsableHandles(handles, count, available);
+  if (count == 0) return;
+  trace("Found %d OpenCL-capable devices for platform %s.", static_cast<int>(count), record.name);
   record.devices = NewClDeviceRecords(count);
   if (record.devices == nullptr) return;
   record.deviceCount = count;
@@ -177,6 +190,7 @@ void ReadDevices(cl_platform_id id, OpenClPlatformRecord& record) {
 }  // namespace
 
 void QueryOpenCl() {
+  ReleaseOpenCl();  // a second query starts afresh
   // 1. The runtime, loaded once to see that it exists, then for good.
   HMODULE runtime = LoadLibraryA("OpenCL.dll");
   if (runtime == nullptr) {
@@ -202,22 +216,23 @@ void QueryOpenCl() {
     return;
   }
   if (count > kMaxClPlatforms) count = kMaxClPlatforms;
-  trace("Found %d OpenCL-capable platform.", static_cast<int>(count));
   if (count == 0) {
+    trace("Found %d OpenCL-capable platform.", 0);
     UnloadClRuntime();
     return;
   }
 
-  // 4. Platform handles.
+  // 4. Platform handles (the count logged is the number kept).
   std::vector<cl_platform_id> ids(count, nullptr);
   cl_uint available = 0;
   if (clGetPlatformIDs(count, ids.data(), &available) != CL_SUCCESS) {
     UnloadClRuntime();
     return;
   }
-  if (available != 0 && available < count) count = available;
+  count = UsableHandles(ids, count, available);
+  trace("Found %d OpenCL-capable platform.", static_cast<int>(count));
   gApp.openclPlatforms = NewClPlatformRecords(count);
-  if (gApp.openclPlatforms == nullptr) {
+  if (count == 0 || gApp.openclPlatforms == nullptr) {
     UnloadClRuntime();
     return;
   }
@@ -351,6 +366,7 @@ void ReadCudaDevice(CudaDriver& driver, CUdevice device, CudaDeviceRecord& recor
 }  // namespace
 
 void QueryCuda() {
+  ReleaseCuda();  // a second query starts afresh
   HMODULE library = LoadLibraryA("nvcuda.dll");
   if (library == nullptr) {
     trace("Could not find nvcuda.dll.");
@@ -365,26 +381,27 @@ void QueryCuda() {
   gApp.cudaDeviceCount = 0;
   int count = 0;
   auto getCount = driver.get<cuDeviceGetCount_fn>("cuDeviceGetCount");
-  if (getCount != nullptr && getCount(&count) == CUDA_SUCCESS) {
-    if (count < 0) count = 0;
-    if (count > kMaxCudaDevices) count = kMaxCudaDevices;
-    trace("Found %d CUDA-capable devices.", count);
-  } else {
-    count = 0;
+  if (getCount == nullptr || getCount(&count) != CUDA_SUCCESS) {
+    FreeLibrary(library);
+    return;
   }
+  if (count < 0) count = 0;
+  if (count > kMaxCudaDevices) count = kMaxCudaDevices;
   if (count > 0) {
     gApp.cudaDevices = NewCudaDeviceRecords(count);
-    if (gApp.cudaDevices != nullptr) {
-      gApp.cudaDeviceCount = count;
-      auto getDevice = driver.get<cuDeviceGet_fn>("cuDeviceGet");
-      for (int i = 0; i < count && getDevice != nullptr; ++i) {
-        CUdevice device = 0;
-        if (getDevice(&device, i) == CUDA_SUCCESS) {
-          ReadCudaDevice(driver, device, gApp.cudaDevices[i]);
-        }
-      }
+    auto getDevice = driver.get<cuDeviceGet_fn>("cuDeviceGet");
+    // The list ends at the first device the driver cannot hand out.
+    int filled = 0;
+    for (; gApp.cudaDevices != nullptr && getDevice != nullptr && filled < count; ++filled) {
+      CUdevice device = 0;
+      if (getDevice(&device, filled) != CUDA_SUCCESS) break;
+      ReadCudaDevice(driver, device, gApp.cudaDevices[filled]);
     }
+    gApp.cudaDeviceCount = filled;
+    if (filled == 0) FreeCudaDeviceRecords(gApp);
   }
+  // The count logged is the number kept.
+  trace("Found %d CUDA-capable devices.", static_cast<int>(gApp.cudaDeviceCount));
   FreeLibrary(library);
 }
 
