@@ -31,6 +31,9 @@ void ShowClPlatform(HWND dlg, std::int32_t platform) {
     AddComboItem(combo, item, static_cast<LPARAM>(d));
   }
   if (record->devices == nullptr || record->deviceCount == 0) {
+    // The details dialog then shows no device either.
+    gApp.openclDetailPlatform = platform;
+    gApp.openclDetailDevice = -1;
     for (std::int32_t control : ClPageValueControls()) {
       if (control != IDC_CL_PLATFORM_VERSION && control != IDC_CL_DEVICE_COUNT) {
         SetDlgItemTextA(dlg, control, "");
