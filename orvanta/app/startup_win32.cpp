@@ -186,8 +186,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   gApp.cpuSpeedMhz = karvex->getCpuSpeedMHz();
 
   // 10: compute APIs.
-  if (gApp.openclInfoEnabled) QueryOpenClInformation(gApp);
-  QueryCudaInformation(gApp);
+  if (gApp.openclInfoEnabled) QueryOpenCl();
+  QueryCuda();
 
   // 11: engine (its result is not needed here).
   Maravel_nsp::Maravel::getInstance()->startup(gApp.glContextMajor, gApp.glContextMinor, nullptr);
@@ -205,13 +205,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // 15: stop the demos and release the compute data.
   if (gApp.extensionListWindow) DestroyWindow(gApp.extensionListWindow);
   gApp.extensionListWindow = nullptr;
-  ReleaseOpenClInformation(gApp);
+  // The OpenCL records, the runtime and the entry-point cache.
+  ReleaseOpenCl();
 
   // 16: library and engine shutdown.
   trace(ORVANTA_START_BANNER_FORMAT, kProgramName, kVersionMajor, kVersionMinor, kVersionPatch);
   karvex->shutdown();
   trace(ORVANTA_SHUTDOWN_OK_FORMAT, kProgramName);
   Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
+  ReleaseCuda();
   log->close();
   ReleaseAppResources();
   return 0;
