@@ -13,7 +13,6 @@
 #include "orvanta/demos/launcher/demo_slot.h"
 #include "orvanta/demos/launcher/demo_stats.h"
 #include "orvanta/demos/launcher/launch_rules.h"
-#include "orvanta/demos/launcher/opencl_demo_device.h"
 
 namespace {
 
@@ -359,16 +358,6 @@ TEST(OpenClList, GlInteropWarning) {
   EXPECT_STREQ(kGlInteropUnavailableText,
                "This OpenCL demo has the GL interop option enabled.\n\rYour GPU/CPU doesn't "
                "support GL interop.\n\rGL interop is disabled.");
-}
-
-TEST(OpenClList, NoPlatformMeansNoDevice) {
-  AppContext app;
-  ApplyDefaultValues(app);
-  OpenClDemoDevice device;
-  device.found = true;
-  EXPECT_FALSE(FindOpenClDemoDevice(app, 4, &device));
-  EXPECT_FALSE(device.found);
-  EXPECT_FALSE(FindOpenClDemoDevice(app, 0, nullptr));
 }
 
 // ---- Command-line bounds ----

@@ -163,6 +163,17 @@ void ORVANTA_CDECL NeedsOpenCl(DemoSlot& slot) {
   if (PrepareDemoWindow(slot, surface, 32, true)) slot.finished = 1;
 }
 
+// A routine that writes its caption without pause: the interface thread
+// must handle those sends while it waits for the thread to end.
+std::atomic<int> gCaptionsSent{0};
+void ORVANTA_CDECL CaptionWriter(DemoSlot& slot) {
+  while (DemoRunning(slot)) {
+    SetDemoCaption(slot, "Orvanta - caption writer");
+    gCaptionsSent.fetch_add(1);
+  }
+  slot.finished = 1;
+}
+
 // ---- Environment: the program's state as start-up leaves it ----
 
 class LauncherEnvironment : public testing::Environment {
@@ -526,6 +537,26 @@ TEST_F(DemoLauncher, PrepareDemoWindowFailuresAreReported) {
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(slot.finished.load(), 0);
   }
+}
+
+TEST_F(DemoLauncher, StopHandlesTheCaptionsTheDemoSendsWhileItWaits) {
+  DemoSlot& slot = GlDemoSlot(1);
+  HWND window = nullptr;
+  ASSERT_TRUE(StartGlDemo(gOwner, &slot, 1, CaptionWriter, &window, false));
+  gCaptionsSent = 0;
+  ASSERT_TRUE(PumpUntil([&] { return gCaptionsSent.load() > 10; }, 10000));
+  // The thread is (almost always) inside a send to this thread now. A wait
+  // that did not handle it would hold the thread for the send's own bound
+  // (a second) and run out of time here.
+  HANDLE thread = ThreadOf(slot);
+  ThreadEndWatch watch(thread);
+  const double t0 = NowMs();
+  EXPECT_TRUE(StopDemo(slot, 800));
+  const double endedMs = watch.EndedAfter(t0);
+  EXPECT_GE(endedMs, 0);
+  EXPECT_LT(endedMs, 800);
+  EXPECT_EQ(slot.finished.load(), 1);
+  EXPECT_FALSE(IsWindow(window));
 }
 
 class SetUpBox : public DemoLauncher, public testing::WithParamInterface<FormCase> {};
