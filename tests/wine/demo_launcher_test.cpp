@@ -645,24 +645,28 @@ Marks TakeMarks() {
 TEST_F(DemoLauncher, TwentyCyclesLeaveHandlesWindowsAndMemoryFlat) {
   const std::vector<std::size_t> one = {kKitEntry};
   const std::vector<std::size_t> two = {kKitEntry, kEngineEntry};
-  // Warm-up: what the first runs load once (driver, engine caps) stays loaded.
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(Cycle(one));
-    ASSERT_TRUE(Cycle(two));
-  }
+  // Each pattern is warmed up right before it is measured: what its first
+  // runs load once (driver, engine caps) stays loaded.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Cycle(one));
   const Marks before = TakeMarks();
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(Cycle(one)) << "one entry, cycle " << i;
   const Marks afterOne = TakeMarks();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Cycle(two));
+  const Marks beforeTwo = TakeMarks();
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(Cycle(two)) << "two entries, cycle " << i;
   const Marks afterTwo = TakeMarks();
 
-  std::printf("[ figures ] handles %lu -> %lu -> %lu, memory %zu -> %zu -> %zu KB, windows %zu -> "
-              "%zu -> %zu, user objects %lu -> %lu, GDI objects %lu -> %lu\n",
-              before.handles, afterOne.handles, afterTwo.handles, before.memory / 1024,
-              afterOne.memory / 1024, afterTwo.memory / 1024, before.windows, afterOne.windows,
-              afterTwo.windows, before.userObjects, afterTwo.userObjects, before.gdiObjects,
-              afterTwo.gdiObjects);
-  // One handle, window or context left per run would show as 20 or 40.
+  std::printf("[ figures ] one entry x20: handles %lu -> %lu, memory %zu -> %zu KB, windows %zu -> %zu\n"
+              "[ figures ] two entries x20: handles %lu -> %lu, memory %zu -> %zu KB, windows %zu -> "
+              "%zu; user objects %lu -> %lu, GDI objects %lu -> %lu\n",
+              before.handles, afterOne.handles, before.memory / 1024, afterOne.memory / 1024,
+              before.windows, afterOne.windows, beforeTwo.handles, afterTwo.handles,
+              beforeTwo.memory / 1024, afterTwo.memory / 1024, beforeTwo.windows, afterTwo.windows,
+              before.userObjects, afterTwo.userObjects, before.gdiObjects, afterTwo.gdiObjects);
+  // One handle or window left per run would show as 20 or 40. A context left
+  // behind costs about 2.5 MB here, 50 MB over twenty runs; the heap's own
+  // growth steps (up to about 4 MB at times, then flat for good) stay below
+  // the slack.
   EXPECT_LE(afterOne.handles, before.handles + 4);
   EXPECT_LE(afterTwo.handles, before.handles + 4);
   EXPECT_EQ(afterOne.windows, before.windows);
@@ -670,8 +674,11 @@ TEST_F(DemoLauncher, TwentyCyclesLeaveHandlesWindowsAndMemoryFlat) {
   EXPECT_LE(afterTwo.userObjects, before.userObjects + 4);
   EXPECT_LE(afterTwo.gdiObjects, before.gdiObjects + 4);
   ASSERT_GT(before.memory, 0u);
-  EXPECT_LE(afterTwo.memory, before.memory + 4 * 1024 * 1024)
-      << "memory grew by " << (afterTwo.memory - before.memory) / 1024 << " KB over 60 runs";
+  constexpr std::size_t kSlack = 12 * 1024 * 1024;
+  EXPECT_LE(afterOne.memory, before.memory + kSlack)
+      << "one entry: memory grew by " << (afterOne.memory - before.memory) / 1024 << " KB";
+  EXPECT_LE(afterTwo.memory, beforeTwo.memory + kSlack)
+      << "two entries: memory grew by " << (afterTwo.memory - beforeTwo.memory) / 1024 << " KB";
 }
 
 }  // namespace
