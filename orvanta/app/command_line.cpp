@@ -7,6 +7,17 @@
 
 namespace {
 
+// What the demos allocate from the largest accepted values, computed in 64
+// bits (two float4 per particle, a float4 Julia target, two float4 per
+// surface vertex), stays below 2^31 bytes.
+constexpr std::uint64_t kFloat4Bytes = 16;
+static_assert(static_cast<std::uint64_t>(kParticleCountBounds.max) * 2 * kFloat4Bytes < (1ull << 31));
+static_assert(static_cast<std::uint64_t>(kJuliaRttSizeBounds.max) * kJuliaRttSizeBounds.max *
+                  kFloat4Bytes < (1ull << 31));
+static_assert((static_cast<std::uint64_t>(kSurfaceSegsBounds.max) + 1) *
+                  (static_cast<std::uint64_t>(kSurfaceSegsBounds.max) + 1) * 2 * kFloat4Bytes <
+              (1ull << 31));
+
 bool has(const char* line, const char* option) { return std::strstr(line, option) != nullptr; }
 
 // Reads the decimal integer after the option's "="; false (and the target
@@ -21,6 +32,15 @@ bool readValue(const char* line, const char* option, std::int32_t& target) {
   const long value = std::strtol(text, &end, 10);
   if (end == text || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
   target = static_cast<std::int32_t>(value);
+  return true;
+}
+
+// readValue, then the value clamped to its bounds.
+bool readBounded(const char* line, const char* option, CommandLineBounds bounds,
+                 std::int32_t& target) {
+  std::int32_t value = 0;
+  if (!readValue(line, option, value)) return false;
+  target = value < bounds.min ? bounds.min : value > bounds.max ? bounds.max : value;
   return true;
 }
 
@@ -43,24 +63,21 @@ void ParseCommandLine(AppContext& app, const char* line) {
   }
   if (has(line, "/disable_gl3_torus_radeon_fix")) app.gl3TorusRadeonFix = 0;
   if (has(line, "/disable_gl_render_in_cl_demos")) app.glRenderInClDemos = 0;
-  if (readValue(line, "/cl_surface_segs_x=", app.clSurfaceSegsX) && app.clSurfaceSegsX == 0) {
-    app.clSurfaceSegsX = 1;
-  }
-  if (readValue(line, "/cl_surface_segs_z=", app.clSurfaceSegsZ) && app.clSurfaceSegsZ == 0) {
-    app.clSurfaceSegsZ = 1;
-  }
-  readValue(line, "/cl_kernel_workload=", app.clKernelWorkload);
-  readValue(line, "/cl_kernel_workload_sin=", app.clKernelWorkload);
+  // A segment count of 0 becomes 1 (the lower bound).
+  readBounded(line, "/cl_surface_segs_x=", kSurfaceSegsBounds, app.clSurfaceSegsX);
+  readBounded(line, "/cl_surface_segs_z=", kSurfaceSegsBounds, app.clSurfaceSegsZ);
+  readBounded(line, "/cl_kernel_workload=", kKernelWorkloadBounds, app.clKernelWorkload);
+  readBounded(line, "/cl_kernel_workload_sin=", kKernelWorkloadBounds, app.clKernelWorkload);
   if (has(line, "/cl_kernel_workload_sin_do_check")) app.clKernelWorkloadSinCheck = 1;
   if (has(line, "/cl_demo_native_sin_disabled")) app.clDemoNativeSin = 0;
   if (has(line, "/cl_demo_gl_interop_enabled")) app.clDemoGlInterop = 1;
   if (has(line, "/cl_demo_explicit_workgroup_size_disabled")) app.clDemoExplicitWorkgroupSize = 0;
-  readValue(line, "/cl_kernel_workload_mad=", app.clKernelWorkloadMad);
+  readBounded(line, "/cl_kernel_workload_mad=", kKernelWorkloadBounds, app.clKernelWorkloadMad);
   if (has(line, "/cl_demo_use_local_mem")) app.clDemoUseLocalMem = 1;
-  readValue(line, "/cl_particles_gpu=", app.clParticlesGpu);
-  readValue(line, "/cl_particles_cpu=", app.clParticlesCpu);
+  readBounded(line, "/cl_particles_gpu=", kParticleCountBounds, app.clParticlesGpu);
+  readBounded(line, "/cl_particles_cpu=", kParticleCountBounds, app.clParticlesCpu);
   if (has(line, "/cl_particles_sin")) app.clParticlesSin = 1;
   if (has(line, "/cl_julia_not_animated")) app.clJuliaAnimated = 0;
-  readValue(line, "/cl_julia_rtt_size=", app.clJuliaRttSize);
+  readBounded(line, "/cl_julia_rtt_size=", kJuliaRttSizeBounds, app.clJuliaRttSize);
   if (has(line, "/disable_cl_support")) app.openclInfoEnabled = 0;
 }

@@ -2,6 +2,21 @@
 // command line, case-sensitive, in a fixed order; any other text is ignored.
 #pragma once
 
+#include <cstdint>
+
 #include "orvanta/app/app_context.h"
+
+// Bounds of the demo sizes and workloads taken from the command line: a
+// value outside is clamped where it is parsed. They keep every buffer the
+// demos derive from them below 2^31 bytes (sizes are computed in 64 bits):
+// 16 Mi particles of two float4 (512 MiB), a 4096 x 4096 float4 Julia target
+// (256 MiB), a 4097 x 4097 grid of two float4 per vertex (about 513 MiB).
+struct CommandLineBounds {
+  std::int32_t min, max;
+};
+constexpr CommandLineBounds kParticleCountBounds{1, 16 * 1024 * 1024};  // /cl_particles_gpu=, _cpu=
+constexpr CommandLineBounds kJuliaRttSizeBounds{16, 4096};               // /cl_julia_rtt_size=
+constexpr CommandLineBounds kSurfaceSegsBounds{1, 4096};                 // /cl_surface_segs_x=, _z=
+constexpr CommandLineBounds kKernelWorkloadBounds{0, 100000};           // the three workload options
 
 void ParseCommandLine(AppContext& app, const char* commandLine);

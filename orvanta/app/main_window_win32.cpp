@@ -1,6 +1,6 @@
 // Main dialog 129: title and build text, the six pages in tab control 1000,
 // the one-second temperature timer, the minimise behaviour, the coloured
-// demo group box and the two demo lists with their "Start |>" checks.
+// demo group box and the two demo lists with their "Start |>" buttons.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,6 +13,9 @@
 #include "orvanta/app/pages.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
+#include "orvanta/demos/launcher/demo_launcher.h"
+#include "orvanta/demos/launcher/demo_routines.h"
+#include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/resources/resource_ids.h"
 
 using Karvexnm::Karvex;
@@ -80,32 +83,46 @@ int SelectedDemo(HWND dlg, int comboId, std::int32_t selection) {
 
 bool KarvexHasFeature(std::int32_t index) { return Karvex::getInstance()->hasFeature(index); }
 
+// Windows of the OpenGL list's demos (the launcher's out windows).
+HWND gGlDemoWindows[kGlDemoCount];
+
 void StartGlDemoRequested(HWND dlg) {
+  // A start request that is still in its options dialog keeps the launch state.
+  if (DemoLaunchInProgress()) return;
   const int index = SelectedDemo(dlg, IDC_GL_DEMO_LIST, gApp.glDemoSelection);
-  if (index < 0) return;
+  if (index < 0 || static_cast<std::size_t>(index) >= kGlDemoCount) return;
   Karvex* k = Karvex::getInstance();
   const GlDemoCaps caps{KarvexHasFeature, k->getMaxDrawBuffers(), k->getMaxVertexTextureUnits()};
   if (const char* refusal = GlDemoRefusal(static_cast<std::size_t>(index), caps)) {
     ShowError("%s", refusal);
     return;
   }
-  // The launcher takes the entry from here.
   gApp.demoList = GlDemoList();
-  gApp.demoIndex = index;
+  StartGlDemo(dlg, &GlDemoSlot(static_cast<std::size_t>(index)), index,
+              GlDemoRoutine(static_cast<std::size_t>(index)), &gGlDemoWindows[index], true);
 }
 
 void StartClDemoRequested(HWND dlg) {
+  if (DemoLaunchInProgress()) return;
   const int index = SelectedDemo(dlg, IDC_CL_DEMO_LIST, gApp.clDemoSelection);
-  if (index < 0) return;
+  if (index < 0 || static_cast<std::size_t>(index) >= kClDemoCount) return;
   if (gApp.openclPage) {
     const LRESULT gpu = SendDlgItemMessageA(gApp.openclPage, IDC_OPENCL_GPU_DEVICES, CB_GETCURSEL, 0, 0);
     const LRESULT cpu = SendDlgItemMessageA(gApp.openclPage, IDC_OPENCL_CPU_DEVICES, CB_GETCURSEL, 0, 0);
     if (gpu >= 0) gApp.openclGpuDeviceIndex = static_cast<std::int32_t>(gpu);
     if (cpu >= 0) gApp.openclCpuDeviceIndex = static_cast<std::int32_t>(cpu);
   }
-  // The launcher takes the entry and its device type from here.
   gApp.demoList = ClDemoList();
-  gApp.demoIndex = index;
+  StartClDemo(dlg, ClDemoKindOfIndex(static_cast<std::size_t>(index)),
+              ClDemoDeviceType(static_cast<std::size_t>(index)), true);
+}
+
+// Quit, cancel or the close box: the demo windows belong to this dialog and
+// go with it, so every demo thread is stopped and waited for first.
+void CloseMainDialog(HWND dlg, INT_PTR result) {
+  KillTimer(dlg, gApp.refreshTimerId);
+  StopAllDemos(kDemoShutdownWaitMs);
+  EndDialog(dlg, result);
 }
 
 void OnInitDialog(HWND dlg) {
@@ -190,8 +207,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
       switch (LOWORD(wParam)) {
         case IDOK:
         case IDCANCEL:
-          KillTimer(dlg, gApp.refreshTimerId);
-          EndDialog(dlg, LOWORD(wParam));
+          CloseMainDialog(dlg, LOWORD(wParam));
           return TRUE;
         case IDC_START_GL_DEMO:
           if (HIWORD(wParam) == BN_CLICKED) StartGlDemoRequested(dlg);
@@ -215,8 +231,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
           return FALSE;
       }
     case WM_CLOSE:
-      KillTimer(dlg, gApp.refreshTimerId);
-      EndDialog(dlg, IDCANCEL);
+      CloseMainDialog(dlg, IDCANCEL);
       return TRUE;
     case WM_DESTROY:
       gApp.mainWindow = nullptr;

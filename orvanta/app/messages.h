@@ -1,22 +1,23 @@
 // The program's message boxes and the shell "open". Each message call formats
 // into its own buffer, so the interface thread and demo threads may call them
 // at the same time; the text also goes to the trace log (info 4, warning 2,
-// error 1).
+// error 1). No exception leaves them. A demo thread never calls them while
+// holding the engine lock (the interface thread may be waiting for it).
 #pragma once
 
 #include <cstdint>
 
-void ShowInfo(const char* fmt, ...)
+void ShowInfo(const char* fmt, ...) noexcept
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
-void ShowWarning(const char* fmt, ...)
+void ShowWarning(const char* fmt, ...) noexcept
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
-void ShowError(const char* fmt, ...)
+void ShowError(const char* fmt, ...) noexcept
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif

@@ -13,6 +13,7 @@
 #include "orvanta/app/compute_queries.h"
 #include "orvanta/app/main_window.h"
 #include "orvanta/app/messages.h"
+#include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/resources/resource_ids.h"
 #include "tevrin/maravel.h"
 
@@ -202,9 +203,22 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // 14: main dialog.
   RunMainDialog();
 
-  // 15: stop the demos and release the compute data.
+  // 15: stop the demos and release the compute data. The main dialog stopped
+  // and waited for every demo thread while it closed; a thread still running
+  // after that bound may still use the library, the engine, the engine lock
+  // and the OpenCL runtime, so none of them is released under it.
   if (gApp.extensionListWindow) DestroyWindow(gApp.extensionListWindow);
   gApp.extensionListWindow = nullptr;
+  if (!StopAllDemos(0)) {
+    log->logTrace(Maravel_nsp::MV_TRACE_WARNING,
+                  "%u demo thread(s) still running at exit: the library, the engine and the "
+                  "OpenCL runtime are left to the system.",
+                  static_cast<unsigned>(RunningDemoCount()));
+    // Returning would run the static destructors (the library's and the
+    // engine's objects) under the live demo threads; ExitProcess ends those
+    // threads first.
+    ExitProcess(0);
+  }
   // The OpenCL records, the runtime and the entry-point cache.
   ReleaseOpenCl();
 

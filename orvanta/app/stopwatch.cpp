@@ -3,8 +3,6 @@
 namespace {
 
 const StopwatchClock* gClock = nullptr;
-// Base of the tick-count variant, shared by every stopwatch of the process.
-volatile std::uint32_t gTickBase = 0;
 
 const StopwatchClock& clock() { return gClock ? *gClock : SystemStopwatchClock(); }
 
@@ -35,12 +33,13 @@ std::int32_t Stopwatch::ElapsedMs() {
 }
 
 void Stopwatch::Restart() {
-  gTickBase = clock().tickCount();
+  tickBase = clock().tickCount();
   lastTickElapsedMs = 0;
 }
 
 std::uint32_t Stopwatch::TickElapsedMs() {
-  lastTickElapsedMs = clock().tickCount() - gTickBase;
+  // Modulo 2^32: right across a wrap of the tick count (49.7 days).
+  lastTickElapsedMs = clock().tickCount() - tickBase;
   return lastTickElapsedMs;
 }
 
@@ -68,4 +67,6 @@ const StopwatchClock kHostClock = {hostFrequency, hostCounter, hostMask,
 }  // namespace
 
 const StopwatchClock& SystemStopwatchClock() { return kHostClock; }
+
+void ReleaseStopwatchThreadHandle() {}
 #endif

@@ -1,7 +1,8 @@
 // Stopwatch: millisecond timing for the demos. The performance-counter
 // variant pins the reading thread to processor 0 for the instant of each
 // reading and re-reads the counter frequency every 200th reading; the
-// tick-count variant measures from one process-wide base.
+// tick-count variant measures from the base its own Restart set (each
+// stopwatch has its own: restarting one never moves another's readings).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,11 @@ struct StopwatchClock {
 void SetStopwatchClock(const StopwatchClock* clock);
 const StopwatchClock& SystemStopwatchClock();
 
+// Closes the calling thread's handle that its performance-counter stopwatches
+// share; a thread calls it last when it ends (its stopwatches are not read
+// afterwards). Nothing to do in the native build.
+void ReleaseStopwatchThreadHandle();
+
 struct Stopwatch {
   std::int64_t frequency;
   std::int64_t startCount;
@@ -30,6 +36,7 @@ struct Stopwatch {
   std::uint32_t affinityMask;
   ThreadHandle thread;
   std::uint32_t lastTickElapsedMs;
+  std::uint32_t tickBase;  // tick count at Restart
 
   void Start();
   std::int32_t ElapsedMs();

@@ -25,21 +25,25 @@ std::uint32_t processMask() {
 
 // A real handle (not the pseudo handle) so that another thread's stopwatch
 // reading still addresses the thread that started it. One per thread, made on
-// its first stopwatch and closed when the thread ends (demo threads come and go).
+// its first stopwatch. A thread that used stopwatches closes it when it ends
+// (ReleaseStopwatchThreadHandle): the destructor below does not run for every
+// thread the system starts (a demo thread's handle was left open per run).
 struct OwnThreadHandle {
   HANDLE handle = nullptr;
-  ~OwnThreadHandle() {
+  void release() {
     if (handle) CloseHandle(handle);
+    handle = nullptr;
   }
+  ~OwnThreadHandle() { release(); }
 };
+thread_local OwnThreadHandle gOwnThread;
 
 ThreadHandle currentThread() {
-  static thread_local OwnThreadHandle own;
-  if (!own.handle) {
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &own.handle,
+  if (!gOwnThread.handle) {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &gOwnThread.handle,
                     THREAD_SET_INFORMATION | THREAD_QUERY_INFORMATION, FALSE, 0);
   }
-  return own.handle;
+  return gOwnThread.handle;
 }
 
 void setAffinity(ThreadHandle thread, std::uint32_t mask) {
@@ -54,3 +58,5 @@ const StopwatchClock kSystemClock = {frequency, counter, processMask, currentThr
 }  // namespace
 
 const StopwatchClock& SystemStopwatchClock() { return kSystemClock; }
+
+void ReleaseStopwatchThreadHandle() { gOwnThread.release(); }

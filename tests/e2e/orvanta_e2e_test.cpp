@@ -23,6 +23,7 @@ constexpr int kStartGl = 1111;
 constexpr int kSplashVersion = 1144;
 constexpr int kSplashStatus = 1143;
 constexpr int kGpuTemperatureField = 1015;
+constexpr int kDemoMsaaList = 1134;  // MSAA list of the start-options dialog 161
 
 // One run of orvanta.exe in a folder of its own (the trace log lands there).
 struct OrvantaRun {
@@ -166,16 +167,24 @@ TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
     }
   }
 
-  // llvmpipe's OpenGL 4.5 has everything the demos need: no entry is refused.
+  // llvmpipe's OpenGL 4.5 has everything the demos need: no entry is
+  // refused, each opens its start-options dialog (cancelled here).
+  const std::vector<std::string> gl = uidriver::comboItems(run.main, kGlDemos);
+  ASSERT_EQ(gl.size(), 11u);
   for (int i = 0; i < 11; ++i) {
     ASSERT_TRUE(uidriver::selectComboItem(run.main, kGlDemos, i));
     ASSERT_TRUE(uidriver::clickButton(run.main, kStartGl));
+    HWND options = run.app.waitForWindow(uidriver::hasControl(kDemoMsaaList), 10000);
     uidriver::MessageBoxInfo box;
-    if (run.app.waitForMessageBox(i == 0 ? 1500 : 500, &box)) {
+    if (run.app.findMessageBox(&box)) {
       ADD_FAILURE() << "entry " << i << " refused: " << box.text;
       uidriver::closeMessageBox(box);
       uidriver::waitUntil([&] { return !run.app.findMessageBox(nullptr); }, 5000);
     }
+    ASSERT_NE(options, nullptr) << "entry " << i << ": no start-options dialog";
+    EXPECT_EQ(uidriver::windowText(options), gl[i]);
+    ASSERT_TRUE(uidriver::clickButton(options, IDCANCEL));
+    ASSERT_TRUE(uidriver::waitUntil([&] { return !IsWindow(options); }, 10000));
   }
 
   // No GPU temperature here: minimising leaves the title as it was, over
@@ -213,7 +222,7 @@ TEST(OrvantaResources, VersionIconManifestAndDialogs) {
             nullptr);
   EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */),
             nullptr);
-  for (int dialog : {129, 130, 131, 133, 160, 172, 175, 179}) {
+  for (int dialog : {129, 130, 131, 133, 137, 160, 161, 172, 175, 179}) {
     EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(dialog), MAKEINTRESOURCEA(5) /* RT_DIALOG */),
               nullptr)
         << dialog;
@@ -256,10 +265,15 @@ TEST_P(OrvantaRefusal, StartShowsTheRefusalAndStartsNothing) {
   // Nothing else opened: only the main window is left.
   EXPECT_EQ(run.app.windows().size(), 1u);
 
-  // An entry without requirement is not refused.
+  // An entry without requirement is not refused: its start-options dialog
+  // opens (cancelled here).
   ASSERT_TRUE(uidriver::selectComboItem(run.main, kGlDemos, 10));
   ASSERT_TRUE(uidriver::clickButton(run.main, kStartGl));
-  EXPECT_FALSE(run.app.waitForMessageBox(1500, nullptr));
+  HWND options = run.app.waitForWindow(uidriver::hasControl(kDemoMsaaList), 10000);
+  EXPECT_FALSE(run.app.findMessageBox(nullptr));
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(uidriver::clickButton(options, IDCANCEL));
+  ASSERT_TRUE(uidriver::waitUntil([&] { return !IsWindow(options); }, 10000));
 
   EXPECT_EQ(run.quit(), 0);
   // Every message box is also in the trace log, as an error.

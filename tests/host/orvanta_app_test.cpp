@@ -354,18 +354,24 @@ TEST_F(StopwatchTest, LargeCounterValuesDoNotOverflow) {
   EXPECT_EQ(sw.ElapsedMs(), 3600000);
 }
 
-TEST_F(StopwatchTest, TickVariantSharesOneBase) {
+TEST_F(StopwatchTest, TickVariantKeepsItsOwnBase) {
+  // Demos run side by side: a demo that starts must not move the readings of
+  // one already running (negative or wrapped frame times froze its figures).
   Stopwatch a{}, b{};
   FakeClock::ticks = 1000;
   a.Restart();
   FakeClock::ticks = 1300;
   EXPECT_EQ(a.TickElapsedMs(), 300u);
   EXPECT_EQ(a.lastTickElapsedMs, 300u);
-  b.Restart();  // moves the base of every stopwatch
+  b.Restart();
   EXPECT_EQ(b.lastTickElapsedMs, 0u);
   FakeClock::ticks = 1350;
-  EXPECT_EQ(a.TickElapsedMs(), 50u);
+  EXPECT_EQ(a.TickElapsedMs(), 350u);
   EXPECT_EQ(b.TickElapsedMs(), 50u);
+  a.Restart();  // and the other way round
+  FakeClock::ticks = 1400;
+  EXPECT_EQ(b.TickElapsedMs(), 100u);
+  EXPECT_EQ(a.TickElapsedMs(), 50u);
   FakeClock::ticks = 0xFFFFFFFFu;  // the tick count wraps
   a.Restart();
   FakeClock::ticks = 99;

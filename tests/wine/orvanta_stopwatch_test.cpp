@@ -53,6 +53,32 @@ TEST(StopwatchWin32, ThreadHandleLivesAsLongAsItsThread) {
   EXPECT_FALSE(GetHandleInformation(seen, &flags)) << "thread handle still open after the thread ended";
 }
 
+DWORD WINAPI StartStopwatchAndRelease(void*) {
+  Stopwatch sw{};
+  sw.Start();
+  DWORD flags = 0;
+  if (!GetHandleInformation(static_cast<HANDLE>(sw.thread), &flags)) return 1;
+  ReleaseStopwatchThreadHandle();
+  if (GetHandleInformation(static_cast<HANDLE>(sw.thread), &flags)) return 2;
+  // A stopwatch started afterwards on the same thread gets a new handle.
+  Stopwatch again{};
+  again.Start();
+  const bool open = GetHandleInformation(static_cast<HANDLE>(again.thread), &flags) != FALSE;
+  ReleaseStopwatchThreadHandle();
+  return open ? 0 : 3;
+}
+
+TEST(StopwatchWin32, ThreadHandleIsClosedByItsRelease) {
+  // Demo threads close the handle explicitly as they end.
+  HANDLE thread = CreateThread(nullptr, 0, StartStopwatchAndRelease, nullptr, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeThread(thread, &code);
+  CloseHandle(thread);
+  EXPECT_EQ(code, 0u) << "1: no handle, 2: still open after the release, 3: none after it";
+}
+
 TEST(StopwatchWin32, TickVariant) {
   Stopwatch sw{};
   sw.Restart();

@@ -1,0 +1,12 @@
+// The thread routine of each catalogue entry. Entries whose demo is not part
+// of the program yet run the stand-in demo (own-kit form for the OpenGL 3/4
+// entries 0 to 2 and the OpenCL demos, engine form for entries 3 to 10).
+#pragma once
+
+#include <cstddef>
+
+#include "orvanta/demos/launcher/demo_slot.h"
+
+// Null for an index outside the OpenGL list.
+DemoThreadRoutine GlDemoRoutine(std::size_t glIndex);
+DemoThreadRoutine ClDemoRoutine(ClDemoKind kind);

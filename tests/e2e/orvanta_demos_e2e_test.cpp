@@ -1,0 +1,233 @@
+// orvanta's demo launcher as a user drives it under Wine: "Start |>", the
+// start-options dialog 161, the demo window with its frames, Escape and the
+// close box, a restart, and Quit while demos run. Input is posted to the
+// windows (no focus needed on a shared display). Windows are kept small: the
+// renderer runs on the processor.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "orvanta/demos/demo_catalogue.h"
+#include "tests/driver/ui_driver.h"
+
+namespace {
+
+constexpr unsigned kStartTimeoutMs = 60000;
+constexpr int kGlDemos = 1135;
+constexpr int kClDemos = 1136;
+constexpr int kStartGl = 1111;
+constexpr int kStartCl = 1112;
+// Start-options dialog 161.
+constexpr int kWidth = 1108;
+constexpr int kHeight = 1109;
+constexpr int kBenchmarkUrl = 1124;
+constexpr int kBenchmarkText = 1125;
+constexpr int kOpenBenchmark = 1126;
+constexpr int kDescription = 1128;
+constexpr int kMsaa = 1134;
+
+std::string ScreenshotPath(const char* name) {
+  CreateDirectoryA((uidriver::programFolder() + "screenshots").c_str(), nullptr);
+  return uidriver::programFolder() + "screenshots\\" + name;
+}
+
+// Types into an edit control of another process.
+bool SetText(HWND dialog, int id, const char* text) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(uidriver::control(dialog, id), WM_SETTEXT, 0,
+                             reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &result) &&
+         uidriver::controlText(dialog, id) == text;
+}
+
+// The "FPS: n" of a stand-in demo's caption; -1 before its first second.
+int CaptionFps(HWND window) {
+  const std::string caption = uidriver::windowText(window);
+  const std::size_t at = caption.rfind(" - FPS: ");
+  return at == std::string::npos ? -1 : std::atoi(caption.c_str() + at + 8);
+}
+
+struct OrvantaRun {
+  uidriver::Program app;
+  std::string folder;
+  HWND main = nullptr;
+
+  bool start(const std::string& tag) {
+    folder = uidriver::makeWorkFolder(tag);
+    if (!app.start(uidriver::programFolder() + "orvanta.exe", "", {}, folder)) return false;
+    main = app.waitForWindow(uidriver::titleStartsWith("Pelwick Orvanta"), kStartTimeoutMs);
+    return main != nullptr;
+  }
+  std::string traceLog() const { return uidriver::readFile(folder + "Orvanta_trace.log"); }
+  long quit() {
+    if (!uidriver::clickButton(main, IDOK)) return -1;
+    unsigned long code = 0;
+    return app.waitForExit(30000, &code) ? static_cast<long>(code) : -1;
+  }
+
+  // "Start |>" of an OpenGL entry; the start-options dialog it opens.
+  HWND openOptions(int entry) {
+    if (!uidriver::selectComboItem(main, kGlDemos, entry) || !uidriver::clickButton(main, kStartGl)) {
+      return nullptr;
+    }
+    return app.waitForWindow(uidriver::hasControl(kMsaa), 15000);
+  }
+  // Fills the size, presses "Go!" and waits for the demo window.
+  HWND go(HWND options, int entry, const char* width, const char* height) {
+    if (!SetText(options, kWidth, width) || !SetText(options, kHeight, height) ||
+        !uidriver::clickButton(options, IDOK)) {
+      return nullptr;
+    }
+    return app.waitForWindow(
+        uidriver::titleStartsWith(std::string("Orvanta - ") + GlDemoList()[entry].title), 15000);
+  }
+  // Waits for the demo window's caption to show a frame rate (frames counted
+  // over at least one second).
+  static bool hasFrames(HWND demo) {
+    return uidriver::waitUntil([&] { return CaptionFps(demo) >= 1; }, 20000);
+  }
+  bool gone(HWND demo) {
+    return uidriver::waitUntil([&] { return !IsWindow(demo); }, 15000);
+  }
+};
+
+std::vector<int> OuterSize(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo) {
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("demos"));
+  constexpr int entry = 10;  // "GL 1.2 - Simple Mesh"
+
+  HWND options = run.openOptions(entry);
+  ASSERT_NE(options, nullptr) << "no start-options dialog";
+  EXPECT_EQ(uidriver::windowText(options), GlDemoList()[entry].title);
+  EXPECT_EQ(uidriver::controlText(options, kDescription), GlDemoList()[entry].description);
+  EXPECT_EQ(uidriver::controlText(options, kBenchmarkText), "No benchmark is available for this demo.");
+  EXPECT_EQ(uidriver::controlText(options, kBenchmarkUrl), "");
+  EXPECT_FALSE(IsWindowEnabled(uidriver::control(options, kOpenBenchmark)));
+  // The proposed size is the default one; the MSAA list holds "NONE" and the
+  // probe's modes as "<n>X".
+  EXPECT_EQ(uidriver::controlText(options, kWidth), "600");
+  EXPECT_EQ(uidriver::controlText(options, kHeight), "600");
+  const std::vector<std::string> msaa = uidriver::comboItems(options, kMsaa);
+  ASSERT_FALSE(msaa.empty());
+  EXPECT_EQ(msaa[0], "NONE");
+  for (std::size_t i = 1; i < msaa.size(); ++i) {
+    EXPECT_EQ(msaa[i].back(), 'X') << msaa[i];
+    EXPECT_GE(std::atoi(msaa[i].c_str()), 2) << msaa[i];
+  }
+  EXPECT_EQ(uidriver::comboSelection(options, kMsaa), 0);
+  // The probe's first multisample mode when there is one.
+  if (msaa.size() > 1) {
+    ASSERT_TRUE(uidriver::selectComboItem(options, kMsaa, 1));
+  }
+  ASSERT_TRUE(SetText(options, kWidth, "160"));
+  ASSERT_TRUE(SetText(options, kHeight, "120"));
+  uidriver::saveScreenshot(ScreenshotPath("demo_options.bmp"));
+
+  HWND demo = run.go(options, entry, "160", "120");
+  ASSERT_NE(demo, nullptr) << "no demo window";
+  EXPECT_FALSE(IsWindow(options));
+  EXPECT_EQ(OuterSize(demo), (std::vector<int>{160, 120}));
+  ASSERT_TRUE(OrvantaRun::hasFrames(demo)) << uidriver::windowText(demo);
+  uidriver::saveScreenshot(ScreenshotPath("demo_running.bmp"));
+  // The main window stays usable meanwhile.
+  EXPECT_TRUE(IsWindowEnabled(run.main));
+
+  // Escape ends the demo and its window (the key as the keyboard sends it;
+  // the program's message loop makes the character of it).
+  ASSERT_TRUE(PostMessageA(demo, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
+  ASSERT_TRUE(PostMessageA(demo, WM_KEYUP, VK_ESCAPE, 0xC0010001));
+  ASSERT_TRUE(run.gone(demo)) << "Escape left the demo window open";
+
+  // The same entry starts again at once; a non-numeric width gives the
+  // smallest window.
+  options = run.openOptions(entry);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(uidriver::controlText(options, kWidth), "600") << "the default is proposed every time";
+  demo = run.go(options, entry, "abc", "100");
+  ASSERT_NE(demo, nullptr);
+  EXPECT_EQ(OuterSize(demo), (std::vector<int>{64, 100}));
+  ASSERT_TRUE(OrvantaRun::hasFrames(demo));
+  // The close box.
+  ASSERT_TRUE(PostMessageA(demo, WM_SYSCOMMAND, SC_CLOSE, 0));
+  ASSERT_TRUE(run.gone(demo)) << "the close box left the demo window open";
+
+  EXPECT_EQ(run.quit(), 0);
+  const std::string log = run.traceLog();
+  EXPECT_NE(log.find("[INFO] Orvanta shutdown ok."), std::string::npos) << log;
+  EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+}
+
+TEST(OrvantaDemos, QuitWhileTwoDemosRunEndsCleanly) {
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("demos-quit"));
+  std::vector<HWND> demos;
+  for (int entry : {2, 10}) {  // an own-kit entry and an engine entry
+    HWND options = run.openOptions(entry);
+    ASSERT_NE(options, nullptr) << entry;
+    HWND demo = run.go(options, entry, "128", "96");
+    ASSERT_NE(demo, nullptr) << entry;
+    demos.push_back(demo);
+  }
+  for (HWND demo : demos) EXPECT_TRUE(OrvantaRun::hasFrames(demo)) << uidriver::windowText(demo);
+
+  EXPECT_EQ(run.quit(), 0);
+  const std::string log = run.traceLog();
+  EXPECT_NE(log.find("[INFO] Orvanta shutdown ok."), std::string::npos) << log;
+  EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+  EXPECT_EQ(log.find("still running"), std::string::npos) << log;
+}
+
+TEST(OrvantaDemos, FurryCubeOffersItsBenchmarkAndCancelStartsNothing) {
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("demos-fur"));
+  HWND options = run.openOptions(3);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(uidriver::windowText(options), "GL 2.1 - Furry Cube");
+  EXPECT_EQ(uidriver::controlText(options, kBenchmarkText),
+            "A full-featured benchmark of this demo is available here:");
+  EXPECT_EQ(uidriver::controlText(options, kBenchmarkUrl), GlDemoList()[3].benchmarkUrl);
+  EXPECT_TRUE(IsWindowEnabled(uidriver::control(options, kOpenBenchmark)));
+  ASSERT_TRUE(uidriver::clickButton(options, IDCANCEL));
+  ASSERT_TRUE(uidriver::waitUntil([&] { return !IsWindow(options); }, 15000));
+
+  // The close box of the dialog cancels as well; then the next entry's dialog.
+  options = run.openOptions(8);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(uidriver::windowText(options), "GL 2.1 - Vertex Displacement Mapping");
+  EXPECT_EQ(uidriver::controlText(options, kDescription), GlDemoList()[8].description);
+  ASSERT_TRUE(PostMessageA(options, WM_SYSCOMMAND, SC_CLOSE, 0));
+  ASSERT_TRUE(uidriver::waitUntil([&] { return !IsWindow(options); }, 15000));
+  Sleep(500);
+  EXPECT_EQ(run.app.windows().size(), 1u) << "a cancelled start left a window";
+  EXPECT_EQ(run.quit(), 0);
+}
+
+TEST(OrvantaDemos, OpenClGpuEntryWithoutAGpuDeviceIsRefused) {
+  // No OpenCL GPU device here (no platform in the 32-bit build, PoCL's CPU
+  // device only in the 64-bit one).
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("demos-cl"));
+  ASSERT_TRUE(uidriver::selectComboItem(run.main, kClDemos, 0));
+  ASSERT_TRUE(uidriver::clickButton(run.main, kStartCl));
+  uidriver::MessageBoxInfo box;
+  ASSERT_TRUE(run.app.waitForMessageBox(15000, &box)) << "no refusal box";
+  EXPECT_EQ(box.caption, "Orvanta Error");
+  EXPECT_EQ(box.text, "OpenCL GPU is not supported on this platform.\n\rBye...");
+  ASSERT_TRUE(uidriver::closeMessageBox(box));
+  ASSERT_TRUE(uidriver::waitUntil([&] { return !run.app.findMessageBox(nullptr); }, 5000));
+  EXPECT_EQ(run.app.windows().size(), 1u);
+  EXPECT_EQ(run.quit(), 0);
+  EXPECT_NE(run.traceLog().find("[ERROR] OpenCL GPU is not supported on this platform."),
+            std::string::npos);
+}
+
+}  // namespace
