@@ -141,13 +141,7 @@ void SetWindowTextIfChanged(HWND window, const char* text) {
 }
 
 void OnTimer() {
-  if (gApp.temperatureAvailable != 1) return;
-  const float celsius = UpdateTemperatureTitle();
-  if (gApp.gpuPage) {
-    char text[64];
-    FormatTemperatureField(text, sizeof text, celsius);
-    SetWindowTextIfChanged(GetDlgItem(gApp.gpuPage, IDC_GPU_TEMPERATURE), text);
-  }
+  if (gApp.temperatureAvailable == 1) RefreshTemperature();
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -238,6 +232,7 @@ float UpdateTemperatureTitle() {
   return celsius;
 }
 
-void RunMainDialog() {
-  DialogBoxParamA(gApp.instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0);
+bool RunMainDialog() {
+  return DialogBoxParamA(gApp.instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0) !=
+         -1;
 }

@@ -178,9 +178,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   karvex->sortGpusByBusId();
   gApp.maxGpuClockMhz = gApp.maxMemoryClockMhz = gApp.maxShaderClockMhz = gApp.maxGpuVoltage = 0;
   LogDetectedGpus(*karvex);
-  // The title and the GPU page show the main GPU's temperature only when the
-  // library can read one for the primary adapter's vendor.
-  gApp.temperatureAvailable = karvex->getMainGpuTemperature(0) != 0.0f ? 1 : 0;
 
   // 9: CPU clock.
   gApp.cpuSpeedMhz = karvex->getCpuSpeedMHz();
@@ -200,7 +197,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   gApp.captionBackColour = colours.back;
 
   // 14: main dialog.
-  RunMainDialog();
+  int exitCode = 0;
+  if (!RunMainDialog()) {
+    const unsigned long error = GetLastError();
+    if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
+    gApp.splashWindow = nullptr;
+    ShowError(ORVANTA_MAIN_DIALOG_FAILED_FORMAT, error);
+    exitCode = 1;
+  }
 
   // 15: stop the demos and release the compute data.
   if (gApp.extensionListWindow) DestroyWindow(gApp.extensionListWindow);
@@ -216,5 +220,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   ReleaseCuda();
   log->close();
   ReleaseAppResources();
-  return 0;
+  return exitCode;
 }
