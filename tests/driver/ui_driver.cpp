@@ -199,6 +199,74 @@ bool clickButton(HWND dialog, int id) {
                       reinterpret_cast<LPARAM>(button)) != FALSE;
 }
 
+bool isChecked(HWND dialog, int id) {
+  HWND button = control(dialog, id);
+  return button != nullptr && SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool clickCheckBox(HWND dialog, int id) {
+  HWND button = control(dialog, id);
+  if (!button || !IsWindowEnabled(button)) return false;
+  return PostMessageA(button, BM_CLICK, 0, 0) != FALSE;
+}
+
+bool isEnabled(HWND dialog, int id) {
+  HWND c = control(dialog, id);
+  return c != nullptr && IsWindowEnabled(c) != FALSE;
+}
+
+bool setEditText(HWND dialog, int id, const std::string& text) {
+  HWND edit = control(dialog, id);
+  if (!edit) return false;
+  // WM_SETTEXT's text is copied across processes by the system.
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                             SMTO_ABORTIFHUNG, 5000, &result) != 0 &&
+         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE),
+                      reinterpret_cast<LPARAM>(edit)) != FALSE;
+}
+
+int listBoxCount(HWND dialog, int id) {
+  HWND list = control(dialog, id);
+  return list ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : -1;
+}
+
+std::vector<std::string> listBoxItems(HWND dialog, int id) {
+  std::vector<std::string> items;
+  HWND list = control(dialog, id);
+  if (!list) return items;
+  const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+    if (length < 0) break;
+    // LB_GETTEXT's buffer is copied back across processes by the system.
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(std::strlen(text.c_str()));
+    items.push_back(text);
+  }
+  return items;
+}
+
+int listBoxSelection(HWND dialog, int id) {
+  HWND list = control(dialog, id);
+  return list ? static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)) : -1;
+}
+
+bool selectListBoxItem(HWND dialog, int id, int index) {
+  HWND list = control(dialog, id);
+  if (!list || SendMessageA(list, LB_SETCURSEL, index, 0) == LB_ERR) return false;
+  return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(list)) != FALSE;
+}
+
+bool doubleClickListBoxItem(HWND dialog, int id, int index) {
+  HWND list = control(dialog, id);
+  if (!list || SendMessageA(list, LB_SETCURSEL, index, 0) == LB_ERR) return false;
+  return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK),
+                      reinterpret_cast<LPARAM>(list)) != FALSE;
+}
+
 std::vector<std::string> comboItems(HWND dialog, int id) {
   std::vector<std::string> items;
   HWND combo = control(dialog, id);
