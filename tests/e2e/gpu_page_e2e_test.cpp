@@ -14,6 +14,7 @@
 #include "tests/driver/ui_driver.h"
 #include "tests/support/wait.h"
 #include "tests/support/win_process.h"
+#include "tests/wine/registry_sandbox.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ std::string screenshotPath(const char* name) {
   return uidriver::programFolder() + "screenshots\\" + name;
 }
 
-std::map<std::string, std::string> karvexinfo() {
-  const auto r = testsupport::runProcess("\"" + uidriver::programFolder() + "karvexinfo.exe\" --no-cpu-clock");
+std::map<std::string, std::string> karvexinfo(const std::vector<std::string>& env = {}) {
+  const auto r = testsupport::runProcess(
+      "\"" + uidriver::programFolder() + "karvexinfo.exe\" --no-cpu-clock", env);
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.exitCode, 0u) << r.output;
   return testsupport::parseLabelLines(r.output);
@@ -177,6 +179,104 @@ TEST(GpuPageMonitor, MissingMonitorShowsTheError) {
   EXPECT_EQ(box.text, "GPU monitoring tool not found (gpu.exe).");
   EXPECT_TRUE(uidriver::closeMessageBox(box));
   EXPECT_EQ(findMonitorWindow(), nullptr);
+  EXPECT_EQ(run.quit(), 0);
+}
+
+// ---- Wine's adapter posing as an NVIDIA or ATI/AMD one ----
+// These run alone (e2e.orvanta.gpu_page.nvidia and .ati): the adapter's
+// HardwareID changes for every process of the prefix while they run.
+
+std::string windowsPath(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return "Z:" + path;
+}
+
+// Environment of a run with the vendor doubles of `folder` and a scenario.
+std::vector<std::string> vendorEnvironment(const char* folder, const char* scenario) {
+  char path[8192] = {};
+  GetEnvironmentVariableA("PATH", path, sizeof path);
+  return {"ORVANTA_SCENARIO=" + windowsPath(std::string(ORVANTA_SCENARIO_DIR) + "/" + scenario),
+          "PATH=" + windowsPath(folder) + ";" + path};
+}
+
+// The page's renderer, driver and OpenGL fields against karvexinfo's output
+// of the same run.
+void ExpectSameAsKarvexinfo(const OrvantaRun& run, std::map<std::string, std::string>& info) {
+  EXPECT_FALSE(info["adapter.renderer_name"].empty());
+  EXPECT_EQ(run.field(kRenderer), info["adapter.renderer_name"]);
+  EXPECT_EQ(run.field(kDrivers), info["adapter.driver_version"]);
+  EXPECT_EQ(run.field(kOpenGl), expectedOpenGlLine(info));
+  EXPECT_EQ(run.field(kGlExtensions), info["gl.extension_count"]);
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(GpuPagePosing, NvidiaFields) {
+  testregistry::RegistrySandbox registry;
+  const std::string adapter = testregistry::wineAdapterEnumKey();
+  ASSERT_FALSE(adapter.empty());
+  ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
+                                      "PCI\\VEN_10DE&DEV_0191&SUBSYS_82311043&REV_A2"));
+  const auto env = vendorEnvironment(ORVANTA_NVIDIA_TEST_DIR, "nvidia-one.ini");
+  std::map<std::string, std::string> info = karvexinfo(env);
+  OrvantaRun run;
+  ASSERT_TRUE(run.start(uidriver::programFolder() + "orvanta.exe", uidriver::makeWorkFolder("gpupage-nv"), env));
+  ASSERT_TRUE(run.waitForPage());
+  // The title has the temperature as soon as the page is filled, before the
+  // first timer tick.
+  EXPECT_EQ(uidriver::windowText(run.main).rfind("Pelwick Orvanta - GPU: ", 0), 0u)
+      << uidriver::windowText(run.main);
+  Sleep(1500);
+  uidriver::saveScreenshot(screenshotPath("gpu_page_nvidia.bmp"));
+
+  ExpectSameAsKarvexinfo(run, info);
+  EXPECT_EQ(run.field(kCardGroup), "Main video card - 1 GPU");
+  EXPECT_EQ(run.field(1009), "ASUS (1043 - 8231)");
+  EXPECT_EQ(run.field(1008), "10DE - 0191");
+  EXPECT_EQ(run.field(1136), "GDDR3");
+  EXPECT_EQ(run.field(kTpc), "8");
+  EXPECT_EQ(run.field(kSmSimd), "16");
+  for (int id : {kTpc, kTpcLabel, kShaderClock, kShaderLabel, kSmSimd}) {
+    EXPECT_TRUE(uidriver::isEnabled(run.page, id)) << id;
+  }
+  for (int id : {kGpuClock, kMemoryClock, kShaderClock}) {
+    EXPECT_TRUE(endsWith(run.field(id), "MHz")) << id << ": " << run.field(id);
+    EXPECT_NE(run.field(id), "0.0MHz") << id;
+  }
+  EXPECT_TRUE(endsWith(run.field(kMaxVddc), "V")) << run.field(kMaxVddc);
+  EXPECT_NE(run.field(kTemperature).find("\xB0" "C / "), std::string::npos) << run.field(kTemperature);
+  EXPECT_EQ(run.quit(), 0);
+}
+
+TEST(GpuPagePosing, AtiFields) {
+  testregistry::RegistrySandbox registry;
+  const std::string adapter = testregistry::wineAdapterEnumKey();
+  ASSERT_FALSE(adapter.empty());
+  ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
+                                      "PCI\\VEN_1002&DEV_6898&SUBSYS_E140174B&REV_00"));
+  const auto env = vendorEnvironment(ORVANTA_ATI_TEST_DIR, "ati-crossfire.ini");
+  std::map<std::string, std::string> info = karvexinfo(env);
+  OrvantaRun run;
+  ASSERT_TRUE(run.start(uidriver::programFolder() + "orvanta.exe", uidriver::makeWorkFolder("gpupage-ati"), env));
+  ASSERT_TRUE(run.waitForPage());
+  Sleep(1500);
+  uidriver::saveScreenshot(screenshotPath("gpu_page_ati.bmp"));
+
+  ExpectSameAsKarvexinfo(run, info);
+  EXPECT_EQ(run.field(kCardGroup).rfind("Main video card - CrossFire ", 0), 0u) << run.field(kCardGroup);
+  EXPECT_EQ(run.field(1008), "1002 - 6898");
+  EXPECT_EQ(run.field(kTpc), "");
+  EXPECT_FALSE(uidriver::isEnabled(run.page, kTpc));
+  EXPECT_FALSE(uidriver::isEnabled(run.page, kTpcLabel));
+  // The shader clock keeps the dialog's own text.
+  EXPECT_EQ(run.field(kShaderClock), "N/A");
+  EXPECT_FALSE(uidriver::isEnabled(run.page, kShaderClock));
+  EXPECT_TRUE(endsWith(run.field(kGpuClock), "MHz")) << run.field(kGpuClock);
+  EXPECT_TRUE(endsWith(run.field(kMaxVddc), "V")) << run.field(kMaxVddc);
   EXPECT_EQ(run.quit(), 0);
 }
 
