@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/driver/ui_driver.h"
+#include "tests/support/browser_double.h"
 #include "tests/support/wait.h"
 #include "tests/support/win_process.h"
 #include "tests/wine/registry_sandbox.h"
@@ -81,12 +82,26 @@ std::string expectedOpenGlLine(std::map<std::string, std::string>& info) {
   return line;
 }
 
+constexpr const char* kWebHost = "ORVANTA_WEB_HOST=127.0.0.1:9";
+
+// ">Get latest" hands the maker's driver page to the browser.
+void ExpectGetLatestOpens(OrvantaRun& run, const testsupport::BrowserDouble& browser,
+                          const std::string& address) {
+  ASSERT_TRUE(uidriver::clickButton(run.page, kGetLatest));
+  const std::vector<std::string> opened = browser.waitForAddresses(1, 20000);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], address);
+}
+
 // Wine's own adapter: the "other vendor" page.
 TEST(GpuPageWine, FieldsOfWinesAdapterMatchKarvexinfo) {
   std::map<std::string, std::string> info = karvexinfo();
   ASSERT_FALSE(info.empty());
+  testsupport::BrowserDouble browser(ORVANTA_BROWSER_DOUBLE_DIR);
+  ASSERT_TRUE(browser.registered());
   OrvantaRun run;
-  ASSERT_TRUE(run.start(uidriver::programFolder() + "orvanta.exe", uidriver::makeWorkFolder("gpupage")));
+  ASSERT_TRUE(run.start(uidriver::programFolder() + "orvanta.exe", uidriver::makeWorkFolder("gpupage"),
+                        {browser.environment(), kWebHost}));
   ASSERT_TRUE(run.waitForPage());
   // Let the page paint before the picture.
   Sleep(1500);
@@ -131,6 +146,9 @@ TEST(GpuPageWine, FieldsOfWinesAdapterMatchKarvexinfo) {
            !uidriver::isChecked(run.page, kCudaBox) && !uidriver::isChecked(run.page, kPhysxBox) &&
            run.field(kOpenClBox) == openclCaption && run.field(kPhysxBox) == "PhysX(n.a.)";
   }, 1500));
+  // Tab and mnemonics reach the pages' controls.
+  EXPECT_NE(GetWindowLongA(uidriver::control(run.main, kTabs), GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
+  ExpectGetLatestOpens(run, browser, "http://127.0.0.1:9/redirect.php?id=22");
   EXPECT_EQ(run.quit(), 0);
 }
 
@@ -221,8 +239,11 @@ TEST(GpuPagePosing, NvidiaFields) {
   ASSERT_FALSE(adapter.empty());
   ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
                                       "PCI\\VEN_10DE&DEV_0191&SUBSYS_82311043&REV_A2"));
-  const auto env = vendorEnvironment(ORVANTA_NVIDIA_TEST_DIR, "nvidia-one.ini");
+  auto env = vendorEnvironment(ORVANTA_NVIDIA_TEST_DIR, "nvidia-one.ini");
   std::map<std::string, std::string> info = karvexinfo(env);
+  testsupport::BrowserDouble browser(ORVANTA_BROWSER_DOUBLE_DIR);
+  env.push_back(browser.environment());
+  env.push_back(kWebHost);
   OrvantaRun run;
   ASSERT_TRUE(run.start(uidriver::programFolder() + "orvanta.exe", uidriver::makeWorkFolder("gpupage-nv"), env));
   ASSERT_TRUE(run.waitForPage());
@@ -249,6 +270,7 @@ TEST(GpuPagePosing, NvidiaFields) {
   }
   EXPECT_TRUE(endsWith(run.field(kMaxVddc), "V")) << run.field(kMaxVddc);
   EXPECT_NE(run.field(kTemperature).find("\xB0" "C / "), std::string::npos) << run.field(kTemperature);
+  ExpectGetLatestOpens(run, browser, "http://127.0.0.1:9/redirect.php?id=20");
   EXPECT_EQ(run.quit(), 0);
 }
 
@@ -258,8 +280,11 @@ TEST(GpuPagePosing, AtiFields) {
   ASSERT_FALSE(adapter.empty());
   ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
                                       "PCI\\VEN_1002&DEV_6898&SUBSYS_E140174B&REV_00"));
-  const auto env = vendorEnvironment(ORVANTA_ATI_TEST_DIR, "ati-crossfire.ini");
+  auto env = vendorEnvironment(ORVANTA_ATI_TEST_DIR, "ati-crossfire.ini");
   std::map<std::string, std::string> info = karvexinfo(env);
+  testsupport::BrowserDouble browser(ORVANTA_BROWSER_DOUBLE_DIR);
+  env.push_back(browser.environment());
+  env.push_back(kWebHost);
   OrvantaRun run;
   ASSERT_TRUE(run.start(uidriver::programFolder() + "orvanta.exe", uidriver::makeWorkFolder("gpupage-ati"), env));
   ASSERT_TRUE(run.waitForPage());
@@ -277,6 +302,7 @@ TEST(GpuPagePosing, AtiFields) {
   EXPECT_FALSE(uidriver::isEnabled(run.page, kShaderClock));
   EXPECT_TRUE(endsWith(run.field(kGpuClock), "MHz")) << run.field(kGpuClock);
   EXPECT_TRUE(endsWith(run.field(kMaxVddc), "V")) << run.field(kMaxVddc);
+  ExpectGetLatestOpens(run, browser, "http://127.0.0.1:9/redirect.php?id=21");
   EXPECT_EQ(run.quit(), 0);
 }
 
