@@ -129,6 +129,16 @@ std::vector<HWND> childDialogs(HWND parent);
 bool minimize(HWND window);
 bool restore(HWND window);
 
+// The common open and save dialogs (GetOpenFileName / GetSaveFileName) of a
+// program: waits for one (null on time-out), gives it a file name and
+// confirms, or cancels it.
+HWND waitForFileDialog(const Program& program, unsigned timeoutMs);
+bool chooseFileInDialog(HWND fileDialog, const std::string& path);
+bool cancelFileDialog(HWND fileDialog);
+// The file name control of a common file dialog (the edit inside the name
+// combo box, or the plain name edit); null when the window is not one.
+HWND fileDialogNameControl(HWND fileDialog);
+
 // Closes a message box with its OK (or only) button.
 bool closeMessageBox(const MessageBoxInfo& box);
 
