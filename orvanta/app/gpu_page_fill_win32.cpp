@@ -3,6 +3,7 @@
 
 #include "karvex/safe_text.h"
 #include "orvanta/app/gpu_page_win32.h"
+#include "orvanta/app/pages.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
 void ApplyComputeBoxes(HWND dlg, const ComputeBoxes& boxes) {
@@ -19,15 +20,14 @@ void ApplyGpuPageFill(HWND dlg, const GpuPageFill& fill) {
   ApplyComputeBoxes(dlg, fill.boxes);
 }
 
-void UnthemeControl(HWND control) {
-  using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-  static SetWindowThemeFn setTheme = [] {
-    HMODULE uxtheme = LoadLibraryA("uxtheme.dll");
-    return uxtheme ? reinterpret_cast<SetWindowThemeFn>(
-                         reinterpret_cast<void*>(GetProcAddress(uxtheme, "SetWindowTheme")))
-                   : nullptr;
-  }();
-  if (setTheme != nullptr && control != nullptr) setTheme(control, L"", L"");
+void PrepareColouredGroupBoxes(HWND dlg) {
+  UnthemeControl(GetDlgItem(dlg, IDC_GPU_CARD_GROUP));
+  UnthemeControl(GetDlgItem(dlg, IDC_GPU_CLOCK_GROUP));
+}
+
+INT_PTR GpuPageStaticColours(HWND control, HDC dc) {
+  const int id = GetDlgCtrlID(control);
+  return PageStaticColours(control, dc, id == IDC_GPU_CARD_GROUP || id == IDC_GPU_CLOCK_GROUP);
 }
 
 namespace {

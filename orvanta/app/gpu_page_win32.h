@@ -13,9 +13,11 @@
 void ApplyGpuPageFill(HWND dlg, const GpuPageFill& fill);
 void ApplyComputeBoxes(HWND dlg, const ComputeBoxes& boxes);
 
-// A themed group box ignores the text colour of WM_CTLCOLORSTATIC: the
-// coloured ones are drawn classic.
-void UnthemeControl(HWND control);
+// The page's colours: theming off for the two vendor-coloured group boxes
+// (1007, 1130) at creation, and the WM_CTLCOLORSTATIC answer for a control
+// (vendor colours for those two, blue for the value fields).
+void PrepareColouredGroupBoxes(HWND dlg);
+INT_PTR GpuPageStaticColours(HWND control, HDC dc);
 
 // The monitor program: "gpu.exe" in the current folder when it can be opened
 // for reading there, else beside the program (programFolder ends with a

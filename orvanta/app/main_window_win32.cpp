@@ -122,6 +122,7 @@ void OnInitDialog(HWND dlg) {
                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   if (small) SendMessageA(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 
+  UnthemeControl(GetDlgItem(dlg, IDC_DEMO_GROUP));
   gApp.tabControl = GetDlgItem(dlg, IDC_MAIN_TABS);
   CreatePages(gApp.tabControl);
   SetTimer(dlg, gApp.refreshTimerId, 1000, nullptr);

@@ -129,8 +129,6 @@ void GetLatestRequested() {
       MakerRedirectAddress(host, DriverRedirectId(Karvex::getInstance()->getVendorId())).c_str());
 }
 
-bool IsColouredGroupBox(int id) { return id == IDC_GPU_CARD_GROUP || id == IDC_GPU_CLOCK_GROUP; }
-
 }  // namespace
 
 void RefreshTemperature() {
@@ -147,8 +145,7 @@ void RefreshTemperature() {
 INT_PTR CALLBACK GpuPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
-      UnthemeControl(GetDlgItem(dlg, IDC_GPU_CARD_GROUP));
-      UnthemeControl(GetDlgItem(dlg, IDC_GPU_CLOCK_GROUP));
+      PrepareColouredGroupBoxes(dlg);
       if (!gApp.gpuPageFilled) FillGpuPage(dlg);
       return TRUE;
     case WM_COMMAND:
@@ -169,11 +166,8 @@ INT_PTR CALLBACK GpuPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         default:
           return FALSE;
       }
-    case WM_CTLCOLORSTATIC: {
-      HWND control = reinterpret_cast<HWND>(lParam);
-      return PageStaticColours(control, reinterpret_cast<HDC>(wParam),
-                               IsColouredGroupBox(GetDlgCtrlID(control)));
-    }
+    case WM_CTLCOLORSTATIC:
+      return GpuPageStaticColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
     default:
       return FALSE;
   }

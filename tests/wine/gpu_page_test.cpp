@@ -130,6 +130,68 @@ TEST(GpuPageDialog, AtiFillLeavesTheShaderClockAsCreated) {
   EXPECT_EQ(page.text(IDC_GPU_PHYSX_BOX), "PhysX(n.a.)");
 }
 
+// ---- Caption colours ----
+// With the common controls of version 6 (the program's manifest, also this
+// test's), a themed group box draws its caption in the theme's colour: the
+// page switches theming off for its two coloured boxes.
+
+INT_PTR CALLBACK ColourPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) {
+    PrepareColouredGroupBoxes(dlg);
+    return TRUE;
+  }
+  if (msg == WM_CTLCOLORSTATIC) {
+    return GpuPageStaticColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
+  }
+  return FALSE;
+}
+
+// Pixels of the group box's caption strip in a colour.
+int CaptionPixels(HWND group, COLORREF colour) {
+  RECT r{};
+  GetClientRect(group, &r);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  SendMessageA(group, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
+  int count = 0;
+  for (int y = 0; y < 16 && y < r.bottom; ++y) {
+    for (int x = 0; x < 200 && x < r.right; ++x) {
+      if (GetPixel(mem, x, y) == colour) ++count;
+    }
+  }
+  SelectObject(mem, old);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return count;
+}
+
+TEST(GpuPageDialog, VendorColoursReachTheCaptions) {
+  // The NVIDIA colours: white on green; the brush of the caption strip.
+  gApp.captionTextColour = RGB(255, 255, 255);
+  gApp.captionBackColour = RGB(0, 150, 0);
+  gApp.groupBoxBrush = CreateSolidBrush(RGB(200, 200, 200));
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 450, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PAGE_GPU), parent,
+                                ColourPageProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  ShowWindow(dlg, SW_SHOW);
+  UpdateWindow(dlg);
+  for (int id : {IDC_GPU_CARD_GROUP, IDC_GPU_CLOCK_GROUP}) {
+    EXPECT_GT(CaptionPixels(GetDlgItem(dlg, id), RGB(255, 255, 255)), 20) << id << ": no white caption text";
+    EXPECT_GT(CaptionPixels(GetDlgItem(dlg, id), RGB(200, 200, 200)), 20) << id << ": no caption brush";
+  }
+  // The uncoloured box keeps the default look.
+  EXPECT_EQ(CaptionPixels(GetDlgItem(dlg, IDC_GPU_SYSTEM_GROUP), RGB(255, 255, 255)), 0);
+  DestroyWindow(dlg);
+  DestroyWindow(parent);
+  DeleteObject(gApp.groupBoxBrush);
+  gApp.groupBoxBrush = nullptr;
+}
+
 // ---- PhysX probe ----
 
 std::string doubleFolder() {
