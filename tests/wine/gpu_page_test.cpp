@@ -173,13 +173,13 @@ TEST(GpuPageDialog, VendorColoursReachTheCaptions) {
   gApp.captionTextColour = RGB(255, 255, 255);
   gApp.captionBackColour = RGB(0, 150, 0);
   gApp.groupBoxBrush = CreateSolidBrush(RGB(200, 200, 200));
-  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 450, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  // Hidden: the captions are painted into a memory bitmap, and no window
+  // of this test lies over the windows of others.
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 700, 450, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
   HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PAGE_GPU), parent,
                                 ColourPageProc, 0);
   ASSERT_NE(dlg, nullptr);
-  ShowWindow(dlg, SW_SHOW);
-  UpdateWindow(dlg);
   for (int id : {IDC_GPU_CARD_GROUP, IDC_GPU_CLOCK_GROUP}) {
     EXPECT_GT(CaptionPixels(GetDlgItem(dlg, id), RGB(255, 255, 255)), 20) << id << ": no white caption text";
     EXPECT_GT(CaptionPixels(GetDlgItem(dlg, id), RGB(200, 200, 200)), 20) << id << ": no caption brush";
