@@ -27,6 +27,8 @@ void FormatTemperatureField(char* out, std::size_t size, float celsius);
 void FormatSplashVersion(char* out, std::size_t size);
 extern const char kSplashScanningText[];
 extern const char kStartupFailedText[];
+// The main dialog could not be created (with the system's error code).
+#define ORVANTA_MAIN_DIALOG_FAILED_FORMAT "Could not create the main window (error %lu). Orvanta startup failed. Bye!"
 #define ORVANTA_START_BANNER_FORMAT "%s %d.%d.%d startup"
 #define ORVANTA_SHUTDOWN_OK_FORMAT "%s shutdown ok."
 

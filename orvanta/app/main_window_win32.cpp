@@ -139,6 +139,7 @@ void OnInitDialog(HWND dlg) {
                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   if (small) SendMessageA(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 
+  UnthemeControl(GetDlgItem(dlg, IDC_DEMO_GROUP));
   gApp.tabControl = GetDlgItem(dlg, IDC_MAIN_TABS);
   CreatePages(gApp.tabControl);
   SetTimer(dlg, gApp.refreshTimerId, 1000, nullptr);
@@ -158,13 +159,7 @@ void SetWindowTextIfChanged(HWND window, const char* text) {
 }
 
 void OnTimer() {
-  if (gApp.temperatureAvailable != 1) return;
-  const float celsius = UpdateTemperatureTitle();
-  if (gApp.gpuPage) {
-    char text[64];
-    FormatTemperatureField(text, sizeof text, celsius);
-    SetWindowTextIfChanged(GetDlgItem(gApp.gpuPage, IDC_GPU_TEMPERATURE), text);
-  }
+  if (gApp.temperatureAvailable == 1) RefreshTemperature();
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -253,6 +248,7 @@ float UpdateTemperatureTitle() {
   return celsius;
 }
 
-void RunMainDialog() {
-  DialogBoxParamA(gApp.instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0);
+bool RunMainDialog() {
+  return DialogBoxParamA(gApp.instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0) !=
+         -1;
 }

@@ -16,3 +16,16 @@ INT_PTR PageStaticColours(HWND control, HDC dc, bool groupBox) {
   SetBkMode(dc, TRANSPARENT);
   return static_cast<INT_PTR>(gApp.staticBackBrush);
 }
+
+void UnthemeControl(HWND control) {
+  using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+  static SetWindowThemeFn setTheme = [] {
+    HMODULE uxtheme = LoadLibraryA("uxtheme.dll");
+    return uxtheme ? reinterpret_cast<SetWindowThemeFn>(
+                         reinterpret_cast<void*>(GetProcAddress(uxtheme, "SetWindowTheme")))
+                   : nullptr;
+  }();
+  // A class list naming no class: an empty one is not enough for Wine's
+  // theming, which then keeps the button's own class.
+  if (setTheme != nullptr && control != nullptr) setTheme(control, L" ", L" ");
+}

@@ -14,3 +14,10 @@ INT_PTR CALLBACK AboutPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 // read-only value fields in blue on the dialog background. Returns the brush
 // for WM_CTLCOLORSTATIC, or 0 for default handling.
 INT_PTR PageStaticColours(HWND control, HDC dc, bool groupBox);
+// A themed group box (common controls 6) ignores the text colour of
+// WM_CTLCOLORSTATIC: the coloured ones are drawn classic.
+void UnthemeControl(HWND control);
+
+// Main dialog timer: GPU 0's temperature into the title and field 1015 of the
+// GPU / CPU page.
+void RefreshTemperature();

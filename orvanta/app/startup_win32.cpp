@@ -179,9 +179,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   karvex->sortGpusByBusId();
   gApp.maxGpuClockMhz = gApp.maxMemoryClockMhz = gApp.maxShaderClockMhz = gApp.maxGpuVoltage = 0;
   LogDetectedGpus(*karvex);
-  // The title and the GPU page show the main GPU's temperature only when the
-  // library can read one for the primary adapter's vendor.
-  gApp.temperatureAvailable = karvex->getMainGpuTemperature(0) != 0.0f ? 1 : 0;
 
   // 9: CPU clock.
   gApp.cpuSpeedMhz = karvex->getCpuSpeedMHz();
@@ -201,7 +198,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   gApp.captionBackColour = colours.back;
 
   // 14: main dialog.
-  RunMainDialog();
+  int exitCode = 0;
+  if (!RunMainDialog()) {
+    const unsigned long error = GetLastError();
+    if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
+    gApp.splashWindow = nullptr;
+    ShowError(ORVANTA_MAIN_DIALOG_FAILED_FORMAT, error);
+    exitCode = 1;
+  }
 
   // 15: stop the demos and release the compute data. The main dialog stopped
   // and waited for every demo thread while it closed; a thread still running
@@ -230,5 +234,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   ReleaseCuda();
   log->close();
   ReleaseAppResources();
-  return 0;
+  return exitCode;
 }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <map>
 
 namespace uidriver {
@@ -197,6 +198,127 @@ bool clickButton(HWND dialog, int id) {
   if (!button || !IsWindowEnabled(button)) return false;
   return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                       reinterpret_cast<LPARAM>(button)) != FALSE;
+}
+
+bool isChecked(HWND dialog, int id) {
+  HWND button = control(dialog, id);
+  return button != nullptr && SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool clickCheckBox(HWND dialog, int id) {
+  HWND button = control(dialog, id);
+  if (!button || !IsWindowEnabled(button)) return false;
+  return PostMessageA(button, BM_CLICK, 0, 0) != FALSE;
+}
+
+bool isEnabled(HWND dialog, int id) {
+  HWND c = control(dialog, id);
+  return c != nullptr && IsWindowEnabled(c) != FALSE;
+}
+
+bool setEditText(HWND dialog, int id, const std::string& text) {
+  HWND edit = control(dialog, id);
+  if (!edit) return false;
+  // WM_SETTEXT's text is copied across processes by the system.
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                             SMTO_ABORTIFHUNG, 5000, &result) != 0 &&
+         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE),
+                      reinterpret_cast<LPARAM>(edit)) != FALSE;
+}
+
+int listBoxCount(HWND dialog, int id) {
+  HWND list = control(dialog, id);
+  return list ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : -1;
+}
+
+std::vector<std::string> listBoxItems(HWND dialog, int id) {
+  std::vector<std::string> items;
+  HWND list = control(dialog, id);
+  if (!list) return items;
+  const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    // Read as UTF-16: the system copies LB_GETTEXT's buffer back across
+    // processes, and Wine's ANSI form of that copy keeps one character only.
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+    if (length < 0) break;
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&wide[0]));
+    wide.resize(std::wcslen(wide.c_str()));
+    std::string text(wide.size() * 2 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), &text[0],
+                                      static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    items.push_back(text);
+  }
+  return items;
+}
+
+int listBoxSelection(HWND dialog, int id) {
+  HWND list = control(dialog, id);
+  return list ? static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)) : -1;
+}
+
+namespace {
+// Selection and notification are both posted, in this order, to the one
+// thread of list and dialog: the dialog sees the selection it is told about
+// even when the next selection follows at once.
+bool postListBoxChoice(HWND dialog, int id, int index, WORD notification) {
+  HWND list = control(dialog, id);
+  if (!list || index < 0 || index >= static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0))) {
+    return false;
+  }
+  return PostMessageA(list, LB_SETCURSEL, index, 0) != FALSE &&
+         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, notification),
+                      reinterpret_cast<LPARAM>(list)) != FALSE;
+}
+}  // namespace
+
+bool selectListBoxItem(HWND dialog, int id, int index) {
+  return postListBoxChoice(dialog, id, index, LBN_SELCHANGE);
+}
+
+bool doubleClickListBoxItem(HWND dialog, int id, int index) {
+  return postListBoxChoice(dialog, id, index, LBN_DBLCLK);
+}
+
+namespace {
+// Control numbers of the common file dialogs: the name combo box of the
+// Explorer-style dialog, the name edit of the older one.
+constexpr int kFileNameCombo = 0x47C;  // cmb13
+constexpr int kFileNameEdit = 0x480;   // edt1
+}  // namespace
+
+HWND fileDialogNameControl(HWND fileDialog) {
+  if (fileDialog == nullptr || GetDlgItem(fileDialog, IDOK) == nullptr) return nullptr;
+  if (HWND combo = GetDlgItem(fileDialog, kFileNameCombo)) {
+    if (HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr)) return edit;
+    return combo;
+  }
+  return GetDlgItem(fileDialog, kFileNameEdit);
+}
+
+HWND waitForFileDialog(const Program& program, unsigned timeoutMs) {
+  return program.waitForWindow([](HWND w) { return fileDialogNameControl(w) != nullptr; },
+                               timeoutMs);
+}
+
+bool chooseFileInDialog(HWND fileDialog, const std::string& path) {
+  HWND name = fileDialogNameControl(fileDialog);
+  if (name == nullptr) return false;
+  DWORD_PTR result = 0;
+  if (SendMessageTimeoutA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
+                          SMTO_ABORTIFHUNG, 5000, &result) == 0) {
+    return false;
+  }
+  return PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(GetDlgItem(fileDialog, IDOK))) != FALSE;
+}
+
+bool cancelFileDialog(HWND fileDialog) {
+  if (fileDialogNameControl(fileDialog) == nullptr) return false;
+  return PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(GetDlgItem(fileDialog, IDCANCEL))) != FALSE;
 }
 
 std::vector<std::string> comboItems(HWND dialog, int id) {

@@ -92,6 +92,23 @@ HWND control(HWND dialog, int id);
 // would); returns at once, also when the click opens a modal box.
 bool clickButton(HWND dialog, int id);
 
+// Check boxes and radio buttons: whether ticked, and a click as the mouse
+// gives it (the button changes its own state first, then notifies the dialog).
+bool isChecked(HWND dialog, int id);
+bool clickCheckBox(HWND dialog, int id);
+// Whether the control exists and is enabled.
+bool isEnabled(HWND dialog, int id);
+// Sets an edit control's text (the dialog gets EN_CHANGE as from typing).
+bool setEditText(HWND dialog, int id, const std::string& text);
+
+// List boxes: items, selection, and selection or double-click as a user's
+// (the dialog gets LBN_SELCHANGE or LBN_DBLCLK).
+int listBoxCount(HWND dialog, int id);
+std::vector<std::string> listBoxItems(HWND dialog, int id);
+int listBoxSelection(HWND dialog, int id);
+bool selectListBoxItem(HWND dialog, int id, int index);
+bool doubleClickListBoxItem(HWND dialog, int id, int index);
+
 // Combo box items and selection; selecting posts the selection-change
 // notification to the dialog as a user's choice would.
 std::vector<std::string> comboItems(HWND dialog, int id);
@@ -111,6 +128,16 @@ std::vector<HWND> childDialogs(HWND parent);
 // Minimises or restores a top-level window as its title-bar buttons do.
 bool minimize(HWND window);
 bool restore(HWND window);
+
+// The common open and save dialogs (GetOpenFileName / GetSaveFileName) of a
+// program: waits for one (null on time-out), gives it a file name and
+// confirms, or cancels it.
+HWND waitForFileDialog(const Program& program, unsigned timeoutMs);
+bool chooseFileInDialog(HWND fileDialog, const std::string& path);
+bool cancelFileDialog(HWND fileDialog);
+// The file name control of a common file dialog (the edit inside the name
+// combo box, or the plain name edit); null when the window is not one.
+HWND fileDialogNameControl(HWND fileDialog);
 
 // Closes a message box with its OK (or only) button.
 bool closeMessageBox(const MessageBoxInfo& box);

@@ -315,7 +315,8 @@ TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
   ASSERT_NE(run.waitForMain(), nullptr);
   // Wine's display adapter (vendor 0x0000) is the primary one, so the main
   // GPU temperature, which follows the primary adapter's vendor, reads 0:
-  // the title keeps its start form and the temperature field stays empty.
+  // the title keeps its start form and the temperature field shows the
+  // not-available bar.
   // (A primary NVIDIA adapter would put "Pelwick Orvanta - GPU: 57°" "C" there.)
   // Over two ticks of the one-second timer:
   EXPECT_TRUE(testsupport::holdsFor(
@@ -323,7 +324,9 @@ TEST(OrvantaE2E, NvidiaGpusAreLoggedAndTheTitleFollowsThePrimaryAdapter) {
       [&] { return uidriver::windowText(run.main) == "Pelwick Orvanta"; }, 2500))
       << "title: " << uidriver::windowText(run.main);
   for (HWND p : uidriver::childDialogs(uidriver::control(run.main, kTabs))) {
-    EXPECT_EQ(uidriver::controlText(p, kGpuTemperatureField), "");
+    if (GetDlgItem(p, kGpuTemperatureField) == nullptr) continue;
+    EXPECT_EQ(uidriver::controlText(p, kGpuTemperatureField),
+              "__________| not available :(  |__________");
   }
   EXPECT_EQ(run.quit(), 0);
   // The GPU list itself comes from NVAPI and is logged with its temperature.

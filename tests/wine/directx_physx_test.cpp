@@ -47,6 +47,22 @@ TEST(DirectXOnWine, DxDiagProviderAndFacadeText) {
   Karvex::releaseInstance();
 }
 
+// The provider is asked once per process: later calls, also after the
+// library was released, give the kept text at once.
+TEST(DirectXOnWine, FacadeMeasuresOncePerProcess) {
+  const std::string first = Karvex::getInstance()->getDirectXVersion();
+  Karvex::releaseInstance();
+  const ULONGLONG start = GetTickCount64();
+  const std::string second = Karvex::getInstance()->getDirectXVersion();
+  const std::string third = Karvex::getInstance()->getDirectXVersion();
+  const ULONGLONG elapsed = GetTickCount64() - start;
+  Karvex::releaseInstance();
+  EXPECT_EQ(first, "9.0c");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(third, first);
+  EXPECT_LT(elapsed, 200u) << "the DirectX version was detected again";
+}
+
 class PhysXRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
