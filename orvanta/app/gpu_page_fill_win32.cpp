@@ -4,6 +4,7 @@
 #include "karvex/safe_text.h"
 #include "orvanta/app/gpu_page_win32.h"
 #include "orvanta/app/pages.h"
+#include "orvanta/app/shell_open_win32.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
 void ApplyComputeBoxes(HWND dlg, const ComputeBoxes& boxes) {
@@ -58,14 +59,5 @@ bool LocateGpuMonitor(const char* programFolder, char* out, std::size_t size) {
 }
 
 std::intptr_t StartGpuMonitor(const char* path) {
-  using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-  static ShellExecuteFn shellExecute = [] {
-    HMODULE shell = LoadLibraryA("shell32.dll");
-    return shell ? reinterpret_cast<ShellExecuteFn>(
-                       reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")))
-                 : nullptr;
-  }();
-  if (shellExecute == nullptr) return 0;
-  return reinterpret_cast<std::intptr_t>(
-      shellExecute(nullptr, "open", path, kGpuMonitorParameters, nullptr, SW_SHOWNORMAL));
+  return ShellOpen(path, kGpuMonitorParameters);
 }

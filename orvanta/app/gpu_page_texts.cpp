@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "karvex/nvapi_records.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/compute_records.h"
@@ -44,19 +45,7 @@ const CardMaker kCardMakers[] = {
 
 }  // namespace
 
-const char* MemoryTypeName(std::int32_t code) {
-  switch (code) {
-    case 1: return "SDRAM";
-    case 2: return "DDR1";
-    case 3: return "DDR2";
-    case 4: return "GDDR2";
-    case 5: return "GDDR3";
-    case 6: return "GDDR4";
-    case 7: return "DDR3";
-    case 8: return "GDDR5";
-    default: return "unknown";
-  }
-}
+const char* MemoryTypeName(std::int32_t code) { return Karvexnm::nvMemoryTypeText(code, true); }
 
 void FormatCardMaker(char* out, std::size_t size, std::int32_t subVendorId,
                      std::int32_t subDeviceId) {

@@ -7,6 +7,7 @@
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/messages.h"
+#include "orvanta/app/shell_open_win32.h"
 #include "tevrin/mv_trace_mgr.h"
 
 namespace {
@@ -54,16 +55,5 @@ void ShowError(const char* fmt, ...) noexcept {
 
 std::intptr_t OpenDocument(const char* text) {
   if (!text || !*text) return 0;
-  // The shell library is large and needed only here: loaded on first use
-  // rather than at every program start.
-  using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-  static ShellExecuteFn shellExecute = [] {
-    HMODULE shell = LoadLibraryA("shell32.dll");
-    return shell ? reinterpret_cast<ShellExecuteFn>(
-                       reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")))
-                 : nullptr;
-  }();
-  if (!shellExecute) return 0;
-  return reinterpret_cast<std::intptr_t>(
-      shellExecute(nullptr, "open", text, nullptr, nullptr, SW_SHOWNORMAL));
+  return ShellOpen(text, nullptr);
 }
