@@ -70,10 +70,28 @@ wineserver_pid() {
   return 1
 }
 
+# Wine starts a program given by a Linux path through start.exe, which runs
+# the program as another process: the monitor is the gpu.exe process of this
+# prefix started after the launcher.
+monitor_pid() {
+  local p
+  for p in /proc/[0-9]*; do
+    [[ ${p#/proc/} -ge $1 ]] || continue
+    [[ $(readlink "$p/exe" 2>/dev/null) == */wine* ]] || continue
+    tr '\0' '\n' <"$p/cmdline" 2>/dev/null | head -n 1 | grep -qi 'gpu\.exe$' || continue
+    if tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+      basename "$p"; return 0
+    fi
+  done
+  return 1
+}
+
 "$ORVANTA_WINE" "$exe" "${args[@]}" </dev/null >/dev/null 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+launcher=$!
+pid=$launcher
+trap 'kill "$pid" "$launcher" 2>/dev/null || true' EXIT
 sleep 10  # start-up and the first passes are not measured
+pid=$(monitor_pid "$launcher") || { echo "no gpu.exe process found" >&2; exit 1; }
 server=$(wineserver_pid || true)
 
 echo "== CPU over ${cpu_seconds} s (monitor pid $pid${scenario:+, scenario $scenario}${log:+, logging to $log})"
