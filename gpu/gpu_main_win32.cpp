@@ -78,19 +78,22 @@ DWORD WINAPI refreshThreadMain(void*) {
   runStaticPass(source, slots, count);
   c.slotCount.store(count);
   c.slots.store(slots);
-  // The log is opened here, not on the window thread: a slow or missing
-  // drive must not hold up painting.
+  // The log is opened here, after the first pass has made the monitor
+  // ready, not on the window thread: a slow or missing drive holds up
+  // neither the painting nor the first live values.
   SensorLogFile log;
-  if (c.sensorLog.enabled) {
-    std::string reason;
-    if (!log.open(c.sensorLog.path, sensorLogHeader(), &reason)) {
-      reportSensorLogFailure(sensorLogFailureText(c.sensorLog.path, reason));
-    }
-  }
+  bool logToOpen = c.sensorLog.enabled;
   std::uint64_t pass = 0;
   while (!c.stopRequest.load()) {
     runLivePass(source, slots, count);
     c.ready.store(true);
+    if (logToOpen) {
+      logToOpen = false;
+      std::string reason;
+      if (!log.open(c.sensorLog.path, sensorLogHeader(), &reason)) {
+        reportSensorLogFailure(sensorLogFailureText(c.sensorLog.path, reason));
+      }
+    }
     if (log.isOpen() && sensorLogPassIsDue(pass, c.sensorLog.interval)) {
       writeSensorLogPass(log, slots, count);
     }
