@@ -10,6 +10,8 @@
 #include "gpu/report_layout.h"
 #include "gpu/report_paint_win32.h"
 #include "gpu/resource.h"
+#include "gpu/sensor_log.h"
+#include "gpu/sensor_log_file_win32.h"
 #include "gpu/slot_refresh.h"
 #include "gpu/web_links.h"
 #include "karvex/Karvex.h"
@@ -24,10 +26,45 @@ constexpr UINT_PTR kTimerElapsed = 1;
 constexpr UINT_PTR kTimerVideoMemory = 2;
 constexpr DWORD kRefreshPauseMs = 1000;
 constexpr DWORD kStopWaitMs = 2000;
+// Posted to the main window when the sensor log fails: its box is shown by
+// the window thread, never by the refresh thread.
+constexpr UINT kMsgSensorLogFailed = WM_APP + 1;
 
 MonitorContext g_context;
 
 Karvexnm::Karvex* library() { return Karvexnm::Karvex::getInstance(); }
+
+// Any thread: keeps the log's first failure and asks the window thread to
+// show it; later failures are dropped (logging has stopped by then).
+void reportSensorLogFailure(const std::string& text) {
+  MonitorContext& c = g_context;
+  if (c.sensorLogFailed.exchange(true)) return;
+  c.sensorLogFailure = text;
+  c.sensorLogFailureReady.store(true);
+  if (c.mainWindow != nullptr) PostMessageA(c.mainWindow, kMsgSensorLogFailed, 0, 0);
+}
+
+void showSensorLogFailure(HWND hwnd) {
+  MonitorContext& c = g_context;
+  if (!c.sensorLogFailureReady.load()) return;
+  const std::wstring text = widenUtf8(c.sensorLogFailure);
+  MessageBoxW(hwnd, text.c_str(), L"Brontide", MB_OK | MB_ICONWARNING);
+}
+
+// Refresh thread: appends the rows of one pass; on failure the log closes.
+void writeSensorLogPass(SensorLogFile& log, const MonitorGpuSlot* slots, std::uint32_t count) {
+  MonitorContext& c = g_context;
+  SYSTEMTIME st = {};
+  GetLocalTime(&st);
+  const LogTime time = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond,
+                        st.wMilliseconds};
+  const DWORD elapsedMs = GetTickCount() - c.startTick;
+  std::string reason;
+  if (!log.append(sensorLogRows(slots, count, time, elapsedMs), &reason)) {
+    log.close();
+    reportSensorLogFailure(sensorLogFailureText(c.sensorLog.path, reason));
+  }
+}
 
 DWORD WINAPI refreshThreadMain(void*) {
   MonitorContext& c = g_context;
@@ -41,9 +78,26 @@ DWORD WINAPI refreshThreadMain(void*) {
   runStaticPass(source, slots, count);
   c.slotCount.store(count);
   c.slots.store(slots);
+  // The log is opened here, after the first pass has made the monitor
+  // ready, not on the window thread: a slow or missing drive holds up
+  // neither the painting nor the first live values.
+  SensorLogFile log;
+  bool logToOpen = c.sensorLog.enabled;
+  std::uint64_t pass = 0;
   while (!c.stopRequest.load()) {
     runLivePass(source, slots, count);
     c.ready.store(true);
+    if (logToOpen) {
+      logToOpen = false;
+      std::string reason;
+      if (!log.open(c.sensorLog.path, sensorLogHeader(), &reason)) {
+        reportSensorLogFailure(sensorLogFailureText(c.sensorLog.path, reason));
+      }
+    }
+    if (log.isOpen() && sensorLogPassIsDue(pass, c.sensorLog.interval)) {
+      writeSensorLogPass(log, slots, count);
+    }
+    ++pass;
     // The pause between passes ends early when shutdown sets the stop event.
     if (c.stopEvent != nullptr) {
       WaitForSingleObject(c.stopEvent, kRefreshPauseMs);
@@ -51,6 +105,7 @@ DWORD WINAPI refreshThreadMain(void*) {
       Sleep(kRefreshPauseMs);
     }
   }
+  log.close();
   c.slots.store(nullptr);
   c.slotCount.store(0);
   freeSlotArray(slots, count);
@@ -293,6 +348,9 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_VSCROLL:
       onScroll(hwnd, wParam);
       return 0;
+    case kMsgSensorLogFailed:
+      showSensorLogFailure(hwnd);
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -365,6 +423,8 @@ int runMonitor(HINSTANCE instance) {
   char commandLine[1024];
   readCommandLine(commandLine);
   c.detailed = commandLineAsksDetailed(commandLine);
+  c.startTick = GetTickCount();
+  c.sensorLog = parseSensorLogOptions(commandLine);
   Karvexnm::copyTruncated(c.webHost, webHostFromSetting(std::getenv(kWebHostVariable)).c_str());
 
   Karvexnm::Karvex* k = library();
@@ -414,6 +474,11 @@ int runMonitor(HINSTANCE instance) {
   UpdateWindow(hwnd);
   SetTimer(hwnd, kTimerElapsed, 1000, nullptr);
   SetTimer(hwnd, kTimerVideoMemory, 1000, nullptr);
+
+  // Wrong log options are said once the window is up; nothing is logged.
+  if (!c.sensorLog.error.empty()) {
+    reportSensorLogFailure(sensorLogFailureText(c.sensorLog.path, c.sensorLog.error));
+  }
 
   HACCEL accel = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BRONTIDE_ACCEL));
   c.stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "gpu/monitor_slot.h"
 #include "gpu/opencl_presence.h"
+#include "gpu/sensor_log.h"
 
 namespace Brontide {
 
@@ -42,6 +44,16 @@ struct MonitorContext {
 
   OpenClPresence openCl;
   char webHost[256] = {};
+
+  // The sensor log: options read before the refresh thread starts (read
+  // only after that); the thread opens and writes the file.
+  SensorLogOptions sensorLog;
+  DWORD startTick = 0;  // the monitor's start, for the log's elapsed seconds
+  // The one failure of the log: the text is written once, then published by
+  // sensorLogFailureReady, then the window thread is asked to show it.
+  std::atomic<bool> sensorLogFailed{false};
+  std::atomic<bool> sensorLogFailureReady{false};
+  std::string sensorLogFailure;
 };
 
 MonitorContext& monitorContext();
