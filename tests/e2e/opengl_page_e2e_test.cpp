@@ -374,6 +374,8 @@ TEST(OpenGlPageNoTessellation, FieldDisabledAndUniformLinesGone) {
   OrvantaRun run;
   ASSERT_TRUE(run.start({kWebHost}));
   ASSERT_TRUE(run.waitForPage());
+  Sleep(1500);
+  uidriver::saveScreenshot(screenshotPath("opengl_page_no_tessellation.bmp"));
   EXPECT_EQ(run.field(kTessLevel), "0");
   EXPECT_FALSE(uidriver::isEnabled(run.page, kTessLevel));
   const std::vector<std::string> lines =
@@ -393,8 +395,6 @@ TEST(OpenGlPageNoTessellation, FieldDisabledAndUniformLinesGone) {
             -1);
   EXPECT_EQ(uidriver::listBoxCount(list, kList),
             num(info, "gl.extension_count"));
-  Sleep(1000);
-  uidriver::saveScreenshot(screenshotPath("opengl_page_no_tessellation.bmp"));
   EXPECT_EQ(run.quit(), 0);
 }
 
