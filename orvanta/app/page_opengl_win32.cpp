@@ -1,16 +1,94 @@
-// The "OpenGL" page: a modeless child dialog of the tab control, filled once.
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/pages.h"
+// The "OpenGL" page: a modeless child dialog of the tab control, filled once
+// from the library's OpenGL probe; "Show All" opens the extension list.
+#include <windows.h>
 
-INT_PTR CALLBACK OpenGlPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+#include <string>
+
+#include "karvex/Karvex.h"
+#include "orvanta/app/app_context.h"
+#include "orvanta/app/opengl_page_texts.h"
+#include "orvanta/app/opengl_page_win32.h"
+#include "orvanta/app/pages.h"
+#include "orvanta/resources/opengl_page_ids.h"
+
+using Karvexnm::Karvex;
+
+namespace {
+
+std::string text(const char *s) {
+  return s != nullptr ? std::string(s) : std::string();
+}
+
+OpenGlPageSnapshot ReadSnapshot(Karvex &k) {
+  OpenGlPageSnapshot s;
+  s.renderer = text(k.getGlRenderer());
+  s.versionText = text(k.getGlVersionText());
+  s.glslVersionText = text(k.getGlslVersionText());
+  s.maxTextureSize = k.getMaxTextureSize();
+  s.maxViewportWidth = k.getMaxViewportWidth();
+  s.maxDrawBuffers = k.getMaxDrawBuffers();
+  s.maxTessGenLevel = k.getMaxTessGenLevel();
+  s.extensionCount = k.getExtensionCount();
+  s.glExtensionCount = k.getGlExtensionCount();
+  s.wglExtensionCount = k.getWglExtensionCount();
+  s.maxTextureUnits = k.getMaxTextureUnits();
+  s.maxVertexTextureUnits = k.getMaxVertexTextureUnits();
+  s.maxTessControlTextureUnits = k.getMaxTessControlTextureUnits();
+  s.maxTessEvaluationTextureUnits = k.getMaxTessEvaluationTextureUnits();
+  s.maxGeometryTextureUnits = k.getMaxGeometryTextureUnits();
+  s.maxPixelTextureUnits = k.getMaxPixelTextureUnits();
+  s.maxVaryingFloats = k.getMaxVaryingFloats();
+  s.maxVertexAttribs = k.getMaxVertexAttribs();
+  s.maxVertexUniformComponents = k.getMaxVertexUniformComponents();
+  s.maxTessControlUniformComponents = k.getMaxTessControlUniformComponents();
+  s.maxTessEvaluationUniformComponents =
+      k.getMaxTessEvaluationUniformComponents();
+  s.maxGeometryUniformComponents = k.getMaxGeometryUniformComponents();
+  s.maxFragmentUniformComponents = k.getMaxFragmentUniformComponents();
+  const std::int32_t modes = k.getMsaaModeCount();
+  for (std::int32_t i = 0; i < modes; ++i)
+    s.msaaSamples.push_back(k.getMsaaModeSamples(i));
+  s.maxAnisotropy = k.getMaxAnisotropy();
+  s.maxPointSize = k.getMaxPointSize();
+  s.maxLights = k.getMaxLights();
+  s.maxArrayTextureLayers = k.getMaxArrayTextureLayers();
+  s.maxTextureBufferSize = k.getMaxTextureBufferSize();
+  s.tessellation = k.hasFeature(41);
+  s.instancing = k.hasFeature(29);
+  s.geometryShader = k.hasFeature(32);
+  s.shaderModel4 = k.hasFeature(36);
+  s.shaderModel5 = k.hasFeature(37);
+  return s;
+}
+
+} // namespace
+
+INT_PTR CALLBACK OpenGlPageProc(HWND dlg, UINT msg, WPARAM wParam,
+                                LPARAM lParam) {
   switch (msg) {
-    case WM_INITDIALOG:
+  case WM_INITDIALOG:
+    UnthemeControl(GetDlgItem(dlg, IDC_OGL_MAIN_GROUP));
+    UnthemeControl(GetDlgItem(dlg, IDC_OGL_EXT_GROUP));
+    if (!gApp.openglPageFilled) {
+      ApplyOpenGlPageFill(
+          dlg, OpenGlPageFillFor(ReadSnapshot(*Karvex::getInstance())));
       gApp.openglPageFilled = 1;
+    }
+    return TRUE;
+  case WM_COMMAND:
+    if (LOWORD(wParam) == IDC_OGL_SHOW_ALL && HIWORD(wParam) == BN_CLICKED) {
+      ShowExtensionList(dlg);
       return TRUE;
-    case WM_CTLCOLORSTATIC:
-      return PageStaticColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam),
-                               false);
-    default:
-      return FALSE;
+    }
+    return FALSE;
+  case WM_CTLCOLORSTATIC: {
+    HWND control = reinterpret_cast<HWND>(lParam);
+    const int id = GetDlgCtrlID(control);
+    return PageStaticColours(control, reinterpret_cast<HDC>(wParam),
+                             id == IDC_OGL_MAIN_GROUP ||
+                                 id == IDC_OGL_EXT_GROUP);
+  }
+  default:
+    return FALSE;
   }
 }
