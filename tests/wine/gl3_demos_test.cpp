@@ -21,6 +21,7 @@
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
+#include "orvanta/demos/gl3kit/gl_window.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "tests/support/win_process.h"
@@ -401,6 +402,45 @@ TEST_F(Gl3Demos, FrameLoopsAllocateNothing) {
   }
 }
 
+// The multisample search from several demo threads at once finds what it
+// finds alone (its window class is registered once, never pulled away under
+// another thread).
+struct SearchRun {
+  int requested;
+  int results[6];
+};
+DWORD WINAPI SearchThread(void* p) {
+  auto* run = static_cast<SearchRun*>(p);
+  for (int& r : run->results) r = FindMultisampleFormat(run->requested);
+  return 0;
+}
+
+TEST_F(Gl3Demos, MultisampleSearchFromConcurrentThreads) {
+  const int alone = FindMultisampleFormat(4);
+  ASSERT_GT(alone, 0) << "this display offers no 4-sample format";
+  SearchRun runs[4];
+  HANDLE threads[4];
+  for (int i = 0; i < 4; ++i) {
+    runs[i].requested = 4;
+    threads[i] = CreateThread(nullptr, 0, SearchThread, &runs[i], 0, nullptr);
+    ASSERT_NE(threads[i], nullptr);
+  }
+  ASSERT_EQ(WaitForMultipleObjects(4, threads, TRUE, 60000), WAIT_OBJECT_0);
+  for (int i = 0; i < 4; ++i) {
+    CloseHandle(threads[i]);
+    for (int r : runs[i].results) EXPECT_EQ(r, alone) << "thread " << i;
+  }
+  // The chosen format is multisampled with the requested count.
+  HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+  HDC dc = GetDC(probe);
+  PIXELFORMATDESCRIPTOR pfd{};
+  EXPECT_GT(DescribePixelFormat(dc, alone, sizeof pfd, &pfd), 0);
+  EXPECT_EQ(pfd.cDepthBits, 24);
+  EXPECT_EQ(pfd.cStencilBits, 8);
+  ReleaseDC(probe, dc);
+  DestroyWindow(probe);
+}
+
 // Refusals under MESA_GL_VERSION_OVERRIDE (separate test entries set it).
 void ExpectRefusal(std::size_t entry, const char* text) {
   HWND window = nullptr;
@@ -451,32 +491,53 @@ bool Cycle(std::size_t entry) {
 }
 
 TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
+  // Memory is sampled after every cycle. The allocators (Wine's heap and,
+  // in the 32-bit build, the driver's) grow in steps of tens of MB now and
+  // then and stay flat in between; a leak raises memory with every run. So
+  // at most a quarter of the cycles may raise memory by more than 1 MB over
+  // the sample before: a context or a torus mesh left per run (several MB
+  // each) raises it every cycle. Handles are compared outright.
+  const char* cyclesText = std::getenv("ORVANTA_GL3_SOAK_CYCLES");
+  const int cycles = cyclesText && std::atoi(cyclesText) >= 4 ? std::atoi(cyclesText) : 12;
+  const bool verbose = std::getenv("ORVANTA_GL3_SOAK_VERBOSE") != nullptr;
   const std::size_t entries[3] = {kTriangleEntry, kTorusEntry, kTessEntry};
   for (std::size_t entry : entries) {
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(Cycle(entry)) << "warm-up " << entry;
     PumpFor(100);
     const unsigned long handles = testsupport::handleMark();
-    const std::size_t memory = testsupport::memoryMark();
     const std::size_t windows = OwnTopLevelWindows().size();
     const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    constexpr int kCycles = 8;
-    for (int i = 0; i < kCycles; ++i) ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
+    std::size_t previous = testsupport::memoryMark();
+    const std::size_t first = previous;
+    int rises = 0;
+    for (int i = 0; i < cycles; ++i) {
+      ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
+      PumpFor(200);
+      const std::size_t memory = testsupport::memoryMark();
+      if (memory > previous + 1024 * 1024) ++rises;
+      previous = memory;
+      if (verbose) {
+        std::printf("entry %zu cycle %d: handles %lu, memory %zu KB\n", entry, i,
+                    testsupport::handleMark(), memory / 1024);
+      }
+    }
     PumpFor(100);
     const unsigned long handlesAfter = testsupport::handleMark();
-    const std::size_t memoryAfter = testsupport::memoryMark();
-    std::printf("[ figures ] entry %zu x%d: handles %lu -> %lu, memory %zu -> %zu KB, GDI %lu -> %lu, "
-                "user %lu -> %lu\n",
-                entry, kCycles, handles, handlesAfter, memory / 1024, memoryAfter / 1024, gdi,
+    std::printf("[ figures ] entry %zu x%d: handles %lu -> %lu, memory %zu -> %zu KB (%d rises "
+                "over 1 MB), GDI %lu -> %lu, user %lu -> %lu\n",
+                entry, cycles, handles, handlesAfter, first / 1024, previous / 1024, rises, gdi,
                 GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), user,
                 GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
-    // A device context or context left per run would show as 8 or more.
+    // A thread, event or device context handle left per run shows as one per cycle.
     EXPECT_LE(handlesAfter, handles + 3) << "entry " << entry;
     EXPECT_EQ(OwnTopLevelWindows().size(), windows) << "entry " << entry;
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 3) << "entry " << entry;
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 3) << "entry " << entry;
-    // A leaked context costs megabytes per run here.
-    EXPECT_LE(memoryAfter, memory + 8u * 1024 * 1024) << "entry " << entry;
+    ASSERT_GT(first, 0u);
+    EXPECT_LE(rises, cycles / 4) << "entry " << entry << ": memory rose in " << rises << " of "
+                                 << cycles << " cycles, " << first / 1024 << " -> "
+                                 << previous / 1024 << " KB";
   }
 }
 
