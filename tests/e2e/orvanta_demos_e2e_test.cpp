@@ -43,11 +43,14 @@ bool SetText(HWND dialog, int id, const char* text) {
          uidriver::controlText(dialog, id) == text;
 }
 
-// The "FPS: n" of a stand-in demo's caption; -1 before its first second.
+// The frame rate of a demo's caption ("FPS: n" of the stand-in, "FPS=n" of
+// the kit's demos); -1 before its first second.
 int CaptionFps(HWND window) {
   const std::string caption = uidriver::windowText(window);
-  const std::size_t at = caption.rfind(" - FPS: ");
-  return at == std::string::npos ? -1 : std::atoi(caption.c_str() + at + 8);
+  std::size_t at = caption.rfind(" - FPS: ");
+  if (at != std::string::npos) return std::atoi(caption.c_str() + at + 8);
+  at = caption.find("FPS=");
+  return at == std::string::npos ? -1 : std::atoi(caption.c_str() + at + 4);
 }
 
 struct OrvantaRun {
@@ -228,6 +231,43 @@ TEST(OrvantaDemos, OpenClGpuEntryWithoutAGpuDeviceIsRefused) {
   EXPECT_EQ(run.quit(), 0);
   EXPECT_NE(run.traceLog().find("[ERROR] OpenCL GPU is not supported on this platform."),
             std::string::npos);
+}
+
+// The kit's demos refuse a context below their version, through the UI:
+// the test entries run orvanta with MESA_GL_VERSION_OVERRIDE and name it in
+// ORVANTA_E2E_GL_OVERRIDE ("3.0": triangle and torus need 3.1; "3.3":
+// tessellation needs 4.0). The window opens with the best context the driver
+// gives, the box follows, the window closes.
+TEST(OrvantaDemos, KitDemosRefuseTheOverriddenVersion) {
+  const char* override = std::getenv("ORVANTA_E2E_GL_OVERRIDE");
+  ASSERT_NE(override, nullptr) << "run through its test entries (ORVANTA_E2E_GL_OVERRIDE)";
+  struct Case {
+    int entry;
+    const char* text;
+  };
+  std::vector<Case> cases;
+  if (std::string(override) == "3.0") {
+    cases = {{2, "Ouch! This demo requires at least an OpenGL 3.1 support.\n\rBye..."},
+             {1, "Ouch! This demo requires at least an OpenGL 3.1 support.\n\rBye..."}};
+  } else {
+    ASSERT_EQ(std::string(override), "3.3");
+    cases = {{0, "Ouch! This demo requires at least an OpenGL 4.0 support.\n\rBye..."}};
+  }
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("demos-gl3-refusal"));
+  for (const Case& c : cases) {
+    HWND options = run.openOptions(c.entry);
+    ASSERT_NE(options, nullptr) << c.entry;
+    HWND demo = run.go(options, c.entry, "160", "120");
+    ASSERT_NE(demo, nullptr) << c.entry;
+    uidriver::MessageBoxInfo box;
+    ASSERT_TRUE(run.app.waitForMessageBox(30000, &box)) << "no refusal box for entry " << c.entry;
+    EXPECT_EQ(box.caption, "Orvanta Error");
+    EXPECT_EQ(box.text, c.text);
+    ASSERT_TRUE(uidriver::closeMessageBox(box));
+    EXPECT_TRUE(run.gone(demo)) << "entry " << c.entry << " left its window open";
+  }
+  EXPECT_EQ(run.quit(), 0);
 }
 
 }  // namespace

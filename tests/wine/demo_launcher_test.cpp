@@ -33,6 +33,13 @@ constexpr std::size_t kEngineEntry = 10;  // "GL 1.2 - Simple Mesh": engine form
 
 HWND gOwner = nullptr;
 
+// The routine each entry runs in these tests: the stand-in's own-kit form in
+// place of the kit's OpenGL 3/4 demos (entries 0 to 2; they have tests of
+// their own), the program's routine otherwise.
+DemoThreadRoutine RoutineFor(std::size_t entry) {
+  return entry <= 2 ? StandInKitDemo : GlDemoRoutine(entry);
+}
+
 // ---- Message handling while waiting ----
 
 void PumpOnce(DWORD waitMs) {
@@ -227,7 +234,7 @@ class DemoLauncher : public testing::Test {
   HWND Start(std::size_t entry) {
     HWND window = nullptr;
     if (!StartGlDemo(gOwner, &GlDemoSlot(entry), static_cast<std::int32_t>(entry),
-                     GlDemoRoutine(entry), &window, false)) {
+                     RoutineFor(entry), &window, false)) {
       return nullptr;
     }
     return window;
@@ -414,8 +421,8 @@ TEST_F(DemoLauncher, RefusedStartsCreateNothing) {
   const std::size_t windowsBefore = OwnTopLevelWindows().size();
   HWND out = nullptr;
   DemoSlot& slot = GlDemoSlot(kKitEntry);
-  EXPECT_FALSE(StartGlDemo(gOwner, nullptr, 2, GlDemoRoutine(2), &out, false));
-  EXPECT_FALSE(StartGlDemo(gOwner, &slot, 2, GlDemoRoutine(2), nullptr, false));
+  EXPECT_FALSE(StartGlDemo(gOwner, nullptr, 2, RoutineFor(2), &out, false));
+  EXPECT_FALSE(StartGlDemo(gOwner, &slot, 2, RoutineFor(2), nullptr, false));
   EXPECT_FALSE(StartGlDemo(gOwner, &slot, 2, nullptr, &out, false));
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(slot.threadHandle, nullptr);
@@ -429,7 +436,7 @@ TEST_F(DemoLauncher, RefusedStartsCreateNothing) {
   const std::uint32_t id = slot.demoId;
   const std::size_t windowsRunning = OwnTopLevelWindows().size();
   HWND second = nullptr;
-  EXPECT_FALSE(StartGlDemo(gOwner, &slot, 2, GlDemoRoutine(2), &second, false));
+  EXPECT_FALSE(StartGlDemo(gOwner, &slot, 2, RoutineFor(2), &second, false));
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(slot.threadHandle, thread);
   EXPECT_EQ(slot.demoId, id);
@@ -583,7 +590,7 @@ TEST_P(SetUpBox, StopWhileTheSetUpShowsABoxWaitsForTheThread) {
   EXPECT_TRUE(IsWindow(window));
   HWND other = nullptr;
   EXPECT_FALSE(StartGlDemo(gOwner, &slot, static_cast<std::int32_t>(c.entry),
-                           GlDemoRoutine(c.entry), &other, false));
+                           RoutineFor(c.entry), &other, false));
   EXPECT_EQ(other, nullptr);
 
   // The user closes the demo window meanwhile: it hides and waits for its thread.
@@ -610,7 +617,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, SetUpBox,
 bool Cycle(const std::vector<std::size_t>& entries) {
   for (std::size_t e : entries) {
     HWND window = nullptr;
-    if (!StartGlDemo(gOwner, &GlDemoSlot(e), static_cast<std::int32_t>(e), GlDemoRoutine(e),
+    if (!StartGlDemo(gOwner, &GlDemoSlot(e), static_cast<std::int32_t>(e), RoutineFor(e),
                      &window, false)) {
       return false;
     }

@@ -1,6 +1,7 @@
 // The thread routine of each catalogue entry. Entries whose demo is not part
-// of the program yet run the stand-in demo (own-kit form for the OpenGL 3/4
-// entries 0 to 2 and the OpenCL demos, engine form for entries 3 to 10).
+// of the program yet run the stand-in demo (own-kit form for the OpenCL
+// demos, engine form for entries 3 to 10); entries 0 to 2 run the kit's
+// OpenGL 3/4 demos.
 #pragma once
 
 #include <cstddef>

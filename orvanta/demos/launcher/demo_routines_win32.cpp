@@ -1,12 +1,22 @@
 #include "orvanta/demos/launcher/demo_routines.h"
 
 #include "orvanta/demos/demo_catalogue.h"
+#include "orvanta/demos/gl3demos/gl3_demos.h"
 #include "orvanta/demos/launcher/stand_in_demo.h"
 
 DemoThreadRoutine GlDemoRoutine(std::size_t glIndex) {
   if (glIndex >= kGlDemoCount) return nullptr;
   // 0..2: own-kit OpenGL 3/4 demos; 3..10: engine-based demos.
-  return glIndex <= 2 ? StandInKitDemo : StandInEngineDemo;
+  switch (glIndex) {
+    case 0:
+      return TessellationDemo;
+    case 1:
+      return TorusDemo;
+    case 2:
+      return TriangleDemo;
+    default:
+      return StandInEngineDemo;
+  }
 }
 
 DemoThreadRoutine ClDemoRoutine(ClDemoKind kind) {

@@ -1,0 +1,63 @@
+// gl3demobench ENTRY [seconds] [width] [height]: starts OpenGL list entry
+// ENTRY (0 tessellation, 1 torus, 2 triangle) through the launcher with a
+// window of the given outer size (default 640 x 480), lets it run, stops it
+// and prints "frames: N" and "fps: F" (frames over the demo's own clock,
+// after the first frame).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "orvanta/app/app_context.h"
+#include "orvanta/demos/demo_catalogue.h"
+#include "orvanta/demos/launcher/demo_launcher.h"
+#include "orvanta/demos/launcher/demo_routines.h"
+#include "tevrin/maravel.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  const int entry = __argc > 1 ? std::atoi(__argv[1]) : 2;
+  const double seconds = __argc > 2 ? std::atof(__argv[2]) : 5.0;
+  ApplyDefaultValues(gApp);
+  gApp.instance = instance;
+  InitializeCriticalSection(&gApp.engineLock);
+  gApp.processorCount = 1;
+  gApp.demoWindowWidth = __argc > 3 ? std::atoi(__argv[3]) : 640;
+  gApp.demoWindowHeight = __argc > 4 ? std::atoi(__argv[4]) : 480;
+  gApp.demoList = GlDemoList();
+  Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
+  HWND owner = CreateWindowExA(0, "STATIC", "gl3demobench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               instance, nullptr);
+  DemoSlot& slot = GlDemoSlot(static_cast<std::size_t>(entry));
+  HWND window = nullptr;
+  if (!StartGlDemo(owner, &slot, entry, GlDemoRoutine(static_cast<std::size_t>(entry)), &window, false)) {
+    std::printf("start: failed\n");
+    return 1;
+  }
+  MSG msg;
+  auto pump = [&](DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+      MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+  };
+  // Until the first frame, then measure.
+  const ULONGLONG limit = GetTickCount64() + 60000;
+  while (slot.frameCount.load() < 1 && GetTickCount64() < limit) pump(10);
+  const std::uint32_t frames0 = slot.frameCount.load();
+  const std::uint32_t ms0 = slot.totalMs;
+  pump(static_cast<DWORD>(seconds * 1000));
+  const std::uint32_t frames = slot.frameCount.load() - frames0;
+  const std::uint32_t ms = slot.totalMs - ms0;
+  char caption[512] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  StopDemo(slot);
+  pump(100);
+  std::printf("title: %s\nframes: %u\nfps: %.1f\n", caption, frames, ms > 0 ? frames * 1000.0 / ms : 0.0);
+  DestroyWindow(owner);
+  Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
+  return 0;
+}
