@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -492,11 +493,12 @@ bool Cycle(std::size_t entry) {
 
 TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
   // Memory is sampled after every cycle. The allocators (Wine's heap and,
-  // in the 32-bit build, the driver's) grow in steps of tens of MB now and
-  // then and stay flat in between; a leak raises memory with every run. So
-  // at most a quarter of the cycles may raise memory by more than 1 MB over
-  // the sample before: a context or a torus mesh left per run (several MB
-  // each) raises it every cycle. Handles are compared outright.
+  // in the 32-bit build, the driver's) grow in steps of tens of MB in the
+  // first runs and then go up and down by a few MB from run to run; a leak
+  // raises memory with every run. So after the warm-up, the lowest of the
+  // last three samples may lie at most 4 MB above the first: a context or a
+  // torus mesh left per run (several MB each) adds tens of MB over the
+  // measured cycles. Handles are compared outright.
   const char* cyclesText = std::getenv("ORVANTA_GL3_SOAK_CYCLES");
   const int cycles = cyclesText && std::atoi(cyclesText) >= 4 ? std::atoi(cyclesText) : 12;
   const bool verbose = std::getenv("ORVANTA_GL3_SOAK_VERBOSE") != nullptr;
@@ -514,12 +516,14 @@ TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
     std::size_t previous = testsupport::memoryMark();
     const std::size_t first = previous;
     int rises = 0;
+    std::vector<std::size_t> samples;
     for (int i = 0; i < cycles; ++i) {
       ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
       PumpFor(200);
       const std::size_t memory = testsupport::memoryMark();
       if (memory > previous + 1024 * 1024) ++rises;
       previous = memory;
+      samples.push_back(memory);
       if (verbose) {
         std::printf("entry %zu cycle %d: handles %lu, memory %zu KB\n", entry, i,
                     testsupport::handleMark(), memory / 1024);
@@ -538,9 +542,11 @@ TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 3) << "entry " << entry;
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 3) << "entry " << entry;
     ASSERT_GT(first, 0u);
-    EXPECT_LE(rises, cycles / 4) << "entry " << entry << ": memory rose in " << rises << " of "
-                                 << cycles << " cycles, " << first / 1024 << " -> "
-                                 << previous / 1024 << " KB";
+    const std::size_t settled =
+        *std::min_element(samples.end() - std::min<std::size_t>(3, samples.size()), samples.end());
+    EXPECT_LE(settled, first + 4 * 1024 * 1024)
+        << "entry " << entry << ": memory " << first / 1024 << " -> " << settled / 1024
+        << " KB (lowest of the last three samples) over " << cycles << " cycles";
   }
 }
 
