@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the monitor (two simulated GPUs, both modes) and of orvanta's
-# main dialog on a 96-DPI and a 144-DPI display, for a look by eye, as PNG
+# main dialog (every tab) on a 96-DPI and a 144-DPI display, for a look by eye, as PNG
 # files in build/win64/screenshots/dpi. Runs on an Xvfb and prefix of its own
 # (the display's DPI is prefix-wide); needs the win64 build and ImageMagick.
 set -euo pipefail
@@ -31,7 +31,12 @@ for dpi in 96 144; do
     >/dev/null 2>&1
   ORVANTA_SCENARIO=$scenario shot "gpu_two_simplified_$dpi" "$build/tests-gpu/gpu.exe"
   ORVANTA_SCENARIO=$scenario shot "gpu_two_detailed_$dpi" "$build/tests-gpu/gpu.exe" /detailed_view
-  SHOT_WAIT=15 shot "orvanta_main_$dpi" "$build/bin/orvanta.exe"
+  "$ORVANTA_WINE" "$build/bin/orvanta_dialog_pictures.exe" "Z:$PWD/$out/orvanta_$dpi" \
+    </dev/null >/dev/null 2>&1 || echo "orvanta at $dpi DPI: some pictures are missing"
+done
+for f in "$out"/orvanta_*_tab*.bmp; do
+  [[ -e $f ]] || continue
+  convert "$f" -trim +repage "${f%.bmp}.png" && rm -f "$f"
 done
 "$ORVANTA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
   >/dev/null 2>&1
