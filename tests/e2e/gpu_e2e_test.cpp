@@ -684,6 +684,9 @@ TEST(GpuMonitorDpi, WindowSizesAreOneAndAHalfTimesAt144Dpi) {
   ASSERT_NE(main, nullptr);
   // 350 x 500 at 96 DPI.
   ASSERT_TRUE(sizeBecomes(main, 525, 750));
+  // The first header bar at 1.5 x (10 .. 310, 28 .. 48).
+  EXPECT_TRUE(pictureShows(main, "two_simplified_144dpi",
+                           {moreThan("first header bar", 1500, kScreenBar, 375, 45, 465, 70)}));
   toggleMode(main);
   // 700 x 720 at 96 DPI; 1080 is taller than the 1024-line screen allows.
   ASSERT_TRUE(widthBecomes(main, 1050));
