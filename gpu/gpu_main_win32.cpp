@@ -139,6 +139,45 @@ AdapterFallbackFacts collectFallbackFacts() {
   return f;
 }
 
+// The 96-DPI report is drawn in the default font of a window's context, 16
+// pixels high; at another scale the font is made at the scaled height.
+constexpr int kBaseFontHeight = 16;
+
+void readDisplayScale() {
+  MonitorContext& c = g_context;
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return;
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  if (dpi > 0 && dpi != 96) c.scale = dpi / 96.0;
+  if (c.scale != 1.0) {
+    HGDIOBJ stock = GetStockObject(SYSTEM_FONT);
+    HGDIOBJ old = SelectObject(screen, stock);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(screen, &tm);
+    SelectObject(screen, old);
+    const int wanted = scaleLength(kBaseFontHeight, c.scale);
+    if (tm.tmHeight < wanted) {
+      LOGFONTA lf = {};
+      GetObjectA(stock, sizeof lf, &lf);
+      lf.lfHeight = wanted;  // cell height, as the text metrics count it
+      lf.lfWidth = 0;
+      // A raster face has no size of its own at every height: an outline
+      // face of the same weight takes its place.
+      if ((tm.tmPitchAndFamily & TMPF_TRUETYPE) == 0) {
+        Karvexnm::copyTruncated(lf.lfFaceName, "Tahoma");
+        lf.lfOutPrecision = OUT_TT_PRECIS;
+      }
+      lf.lfQuality = ANTIALIASED_QUALITY;
+      c.reportFont = CreateFontIndirectA(&lf);
+    }
+  }
+  ReleaseDC(nullptr, screen);
+}
+
+void selectReportFont(HDC dc) {
+  if (dc != nullptr && g_context.reportFont != nullptr) SelectObject(dc, g_context.reportFont);
+}
+
 void createBackBuffer(HWND hwnd) {
   MonitorContext& c = g_context;
   RECT rc;
@@ -161,6 +200,7 @@ void paintReport(HWND hwnd) {
     c.windowDc = GetDC(hwnd);
     if (c.windowDc == nullptr) return;
     c.backBufferDc = CreateCompatibleDC(c.windowDc);
+    selectReportFont(c.backBufferDc);
     createBackBuffer(hwnd);
   }
   if (c.backBufferDc == nullptr || c.backBuffer == nullptr) return;
@@ -173,7 +213,7 @@ void paintReport(HWND hwnd) {
             static_cast<HBITMAP>(SelectObject(c.pictureDc, c.backgroundPicture));
       }
     }
-    drawBackgroundPicture(c.backBufferDc, c.pictureDc, c.scrollOffset);
+    drawBackgroundPicture(c.backBufferDc, c.pictureDc, c.scrollOffset, c.scale);
   }
 
   ReportInput in;
@@ -183,12 +223,13 @@ void paintReport(HWND hwnd) {
   in.detailed = c.detailed;
   in.elapsedSeconds = c.elapsedSeconds;
   in.scrollOffset = c.scrollOffset;
+  in.scale = c.scale;
   AdapterFallbackFacts fallback;
   if (in.gpuCount == 0) {
     fallback = collectFallbackFacts();
     in.fallback = &fallback;
   }
-  executeDrawOps(c.backBufferDc, layoutReport(in));
+  executeDrawOps(c.backBufferDc, layoutReport(in), rc.right);
   BitBlt(c.windowDc, 0, 0, rc.right, rc.bottom, c.backBufferDc, 0, 0, SRCCOPY);
 }
 
@@ -262,7 +303,7 @@ void toggleMode(HWND hwnd) {
   MonitorContext& c = g_context;
   c.detailed = !c.detailed;
   setModeMenuText(hwnd);
-  const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, true);
+  const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, true, c.scale);
   // A new client size reaches onSize through WM_SIZE before SetWindowPos
   // returns, and onSize rebuilds the back buffer; an unchanged size keeps
   // the buffer that already fits.
@@ -276,6 +317,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   switch (msg) {
     case WM_CREATE: {
       HDC dc = GetDC(hwnd);
+      selectReportFont(dc);
       TEXTMETRICA tm = {};
       if (dc != nullptr && GetTextMetricsA(dc, &tm)) {
         c.lineHeight = tm.tmHeight + tm.tmExternalLeading;
@@ -336,8 +378,10 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       } else if (dc != nullptr) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
+        selectReportFont(dc);
         static const char kInProgress[] = "Brontide initialization in progress...";
-        TextOutA(dc, 10, 10, kInProgress, sizeof kInProgress - 1);
+        TextOutA(dc, scaleLength(10, c.scale), scaleLength(10, c.scale), kInProgress,
+                 sizeof kInProgress - 1);
       }
       EndPaint(hwnd, &ps);
       return 0;
@@ -404,6 +448,7 @@ bool shutDownMonitor() {
   c.backgroundPicture = nullptr;
   if (c.backgroundBrush != nullptr) DeleteObject(c.backgroundBrush);
   c.backgroundBrush = nullptr;
+  // The back buffer's context keeps the font selected until the process ends.
   return threadEnded;
 }
 
@@ -435,6 +480,7 @@ int runMonitor(HINSTANCE instance) {
     return 0;
   }
   k->sortGpusByBusId();
+  readDisplayScale();
 
   c.backgroundPicture = static_cast<HBITMAP>(
       LoadImageA(instance, MAKEINTRESOURCEA(IDB_BRONTIDE_BACKGROUND), IMAGE_BITMAP, 0, 0, 0));
@@ -459,7 +505,7 @@ int runMonitor(HINSTANCE instance) {
 
   const std::int32_t n = k->getGpuRecordCount();
   c.gpuCount = n > 0 ? static_cast<std::uint32_t>(n) : 0;
-  const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, false);
+  const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, false, c.scale);
   HWND hwnd = CreateWindowExA(0, className, kProductName, WS_OVERLAPPEDWINDOW | WS_VSCROLL,
                               CW_USEDEFAULT, 0, size.width, size.height, nullptr, nullptr,
                               instance, nullptr);

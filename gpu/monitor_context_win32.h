@@ -38,6 +38,11 @@ struct MonitorContext {
   HDC pictureDc = nullptr;
   HBITMAP pictureDcOldBitmap = nullptr;
   std::int32_t lineHeight = 16;
+  // The display's DPI / 96, read once at start (the program is system DPI
+  // aware), and the report's font at that scale (null: the context's default
+  // font, which already has the height the layout needs).
+  double scale = 1.0;
+  HFONT reportFont = nullptr;
   HWND memoryWindow = nullptr;
   HINSTANCE instance = nullptr;
   HWND mainWindow = nullptr;

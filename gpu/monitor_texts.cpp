@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gpu/report_layout.h"
 #include "karvex/safe_text.h"
 
 namespace Brontide {
@@ -24,11 +25,19 @@ bool commandLineAsksDetailed(const char* commandLine) {
   return commandLine != nullptr && std::strstr(commandLine, "/detailed_view") != nullptr;
 }
 
-WindowSize mainWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle) {
+namespace {
+WindowSize unscaledWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle) {
   const std::int32_t n = static_cast<std::int32_t>(gpuCount);
   if (gpuCount == 0) return WindowSize{atToggle && !detailed ? 370 : 350, 250};
   if (detailed) return WindowSize{350 * n, atToggle ? 720 : 700};
   return WindowSize{atToggle ? 370 : 350, 250 * n};
+}
+}  // namespace
+
+WindowSize mainWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle, double scale) {
+  const WindowSize base = unscaledWindowSize(detailed, gpuCount, atToggle);
+  if (!(scale > 0.0)) return base;
+  return WindowSize{scaleLength(base.width, scale), scaleLength(base.height, scale)};
 }
 
 std::string versionsMessage(const char* glVersion, std::int32_t extensionCount,

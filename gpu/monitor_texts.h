@@ -26,8 +26,10 @@ struct WindowSize {
   std::int32_t width;
   std::int32_t height;
 };
-// The main window's size at creation or after a mode toggle, for gpuCount GPUs.
-WindowSize mainWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle);
+// The main window's size at creation or after a mode toggle, for gpuCount GPUs,
+// on a display of scale (DPI / 96): the 96-DPI sizes multiplied and rounded.
+WindowSize mainWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle,
+                          double scale = 1.0);
 
 // What the OpenCL presence probe found, as far as the texts need it.
 struct OpenClSummary {

@@ -1,5 +1,6 @@
 #include "gpu/report_layout.h"
 
+#include <cmath>
 #include <cstdarg>
 
 #include "karvex/safe_text.h"
@@ -10,16 +11,27 @@ namespace {
 
 // Draws report lines: each line is formatted into a 4096-byte buffer, drawn at
 // the current position in the current colour, and moves y down one line.
+// Positions are kept in 96-DPI units below the scroll offset and scaled when
+// an operation is made, so rounding never accumulates down the report.
 class ReportWriter {
  public:
-  explicit ReportWriter(std::vector<DrawOp>& ops) : ops_(ops) {}
+  ReportWriter(std::vector<DrawOp>& ops, std::int32_t scrollOffset, double scale)
+      : ops_(ops), s_(scrollOffset), scale_(scale) {}
 
   std::int32_t x = 10;
   std::int32_t y = 0;
   std::uint32_t colour = kColourNormal;
+  // Right edge (96-DPI units) of the box the texts are kept in.
+  std::int32_t clipRight = kColumnWidth;
 
   void textAt(std::int32_t tx, std::int32_t ty, const char* text) {
-    ops_.push_back(DrawOp{DrawOp::kText, tx, ty, 0, 0, colour, text});
+    textIn(tx, ty, clipRight, text);
+  }
+
+  void textIn(std::int32_t tx, std::int32_t ty, std::int32_t right, const char* text) {
+    // Two steps high: a line never loses its descenders to its box.
+    ops_.push_back(DrawOp{DrawOp::kText, px(tx), s_ + px(ty), px(right),
+                          s_ + px(ty + 2 * kLineStep), colour, text});
   }
 
   void line(const char* fmt, ...)
@@ -38,20 +50,25 @@ class ReportWriter {
 
   void fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
             std::uint32_t c) {
-    ops_.push_back(DrawOp{DrawOp::kFillRect, left, top, right, bottom, c, std::string()});
+    ops_.push_back(DrawOp{DrawOp::kFillRect, px(left), s_ + px(top), px(right), s_ + px(bottom),
+                          c, std::string()});
   }
 
  private:
+  std::int32_t px(std::int32_t v) const { return scaleLength(v, scale_); }
+
   std::vector<DrawOp>& ops_;
+  std::int32_t s_;
+  double scale_;
 };
 
-void layoutFallback(ReportWriter& w, const AdapterFallbackFacts* f, std::int32_t s) {
+void layoutFallback(ReportWriter& w, const AdapterFallbackFacts* f) {
   w.colour = kColourDim;
-  w.textAt(10, s + 20, "Current graphics drivers not supported.");
-  w.textAt(10, s + 35, "Trying to load available information...");
+  w.textAt(10, 20, "Current graphics drivers not supported.");
+  w.textAt(10, 35, "Trying to load available information...");
   w.colour = kColourBright;
   w.x = 10;
-  w.y = s + 60;
+  w.y = 60;
   if (f == nullptr || !f->dataLoaded) {
     w.line("- Loading graphics adapter data failed... Please check your graphics driver.");
     return;
@@ -102,7 +119,8 @@ void layoutGpu(ReportWriter& w, const MonitorGpuSlot& g, std::uint32_t index, bo
   {
     char header[4096];
     Karvexnm::formatTruncated(header, sizeof header, "  GPU %u - %s", index + 1, g.name);
-    w.textAt(x, w.y, header);
+    // The name stays on its bar.
+    w.textIn(x, w.y, x + 300, header);
   }
   w.y += 25;
   w.colour = kColourNormal;
@@ -219,6 +237,11 @@ void layoutGpu(ReportWriter& w, const MonitorGpuSlot& g, std::uint32_t index, bo
 
 }  // namespace
 
+std::int32_t scaleLength(std::int32_t length, double scale) {
+  if (scale == 1.0) return length;
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(length) * scale));
+}
+
 std::string formatElapsedTime(std::uint32_t elapsedSeconds) {
   char buf[4096];
   const std::uint32_t rest = elapsedSeconds % 3600;
@@ -230,14 +253,14 @@ std::string formatElapsedTime(std::uint32_t elapsedSeconds) {
 std::vector<DrawOp> layoutReport(const ReportInput& in) {
   std::vector<DrawOp> ops;
   ops.reserve(128);
-  ReportWriter w(ops);
-  const std::int32_t s = in.scrollOffset;
+  const double scale = in.scale > 0.0 ? in.scale : 1.0;
+  ReportWriter w(ops, in.scrollOffset, scale);
 
   w.colour = kColourBlack;
-  w.textAt(10, s + 5, formatElapsedTime(in.elapsedSeconds).c_str());
+  w.textAt(10, 5, formatElapsedTime(in.elapsedSeconds).c_str());
 
   if (in.gpuCount == 0) {
-    layoutFallback(w, in.fallback, s);
+    layoutFallback(w, in.fallback);
     return ops;
   }
   if (in.slots == nullptr) return ops;
@@ -247,10 +270,10 @@ std::vector<DrawOp> layoutReport(const ReportInput& in) {
     char buf[4096];
     Karvexnm::formatTruncated(buf, sizeof buf, "Main 3D adapter - Memory usage: %uMB",
                               in.slots[0].usedVideoMemoryMB);
-    w.textAt(10, s + 20, buf);
-    w.y = s + 45;
+    w.textAt(10, 20, buf);
+    w.y = 45;
   } else {
-    w.y = s + 30;
+    w.y = 30;
   }
 
   // Only the GPUs that have a slot are drawn, whatever the library counts now.
@@ -258,10 +281,12 @@ std::vector<DrawOp> layoutReport(const ReportInput& in) {
   w.x = 10;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (in.detailed) {
-      w.y = s + 45;
+      w.y = 45;
     } else if (i > 0) {
       w.y += 25;
     }
+    // Each column's texts end before the next column begins.
+    w.clipRight = w.x + kColumnWidth - kColumnGap;
     layoutGpu(w, in.slots[i], i, in.detailed);
     if (in.detailed) w.x += kColumnWidth;
   }

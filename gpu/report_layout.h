@@ -29,11 +29,16 @@ constexpr std::uint32_t kColourWhite = rgb(255, 255, 255);
 constexpr std::int32_t kLineStep = 15;
 constexpr std::int32_t kColumnWidth = 350;
 
+// The gap kept free between a column's text and the next column.
+constexpr std::int32_t kColumnGap = 10;
+
 struct DrawOp {
   enum Kind { kText, kFillRect };
   Kind kind;
-  std::int32_t x, y;           // text origin, or rectangle's left and top
-  std::int32_t right, bottom;  // rectangles only
+  std::int32_t x, y;  // text origin, or rectangle's left and top
+  // Rectangles: right and bottom edges. Texts: the right and bottom edges of
+  // the box the text is kept in; what does not fit ends in an ellipsis.
+  std::int32_t right, bottom;
   std::uint32_t colour;
   std::string text;  // ANSI (Windows-1252), texts only
 };
@@ -69,7 +74,13 @@ struct ReportInput {
   std::uint32_t elapsedSeconds = 0;
   std::int32_t scrollOffset = 0;
   const AdapterFallbackFacts* fallback = nullptr;  // used when gpuCount is 0
+  // The display's DPI / 96: every position, line step, column and rectangle
+  // is multiplied by it (the scroll offset is in pixels already).
+  double scale = 1.0;
 };
+
+// A length of the 96-DPI layout at the given scale, rounded to the pixel.
+std::int32_t scaleLength(std::int32_t length, double scale);
 
 // "Elapsed time: hh:mm:ss", hours not limited to two digits.
 std::string formatElapsedTime(std::uint32_t elapsedSeconds);

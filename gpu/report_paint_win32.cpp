@@ -2,7 +2,7 @@
 
 namespace Brontide {
 
-void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops) {
+void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops, int clientRight) {
   // The two header brushes live for one paint.
   HBRUSH shadow = CreateSolidBrush(0x02000000u | kColourHeaderShadow);
   HBRUSH bar = CreateSolidBrush(0x02000000u | kColourHeaderBar);
@@ -10,7 +10,12 @@ void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops) {
   for (const DrawOp& op : ops) {
     if (op.kind == DrawOp::kText) {
       SetTextColor(dc, op.colour);
-      TextOutA(dc, op.x, op.y, op.text.c_str(), static_cast<int>(op.text.size()));
+      // Kept in its column and in the window; a cut line ends in "...".
+      RECT box = {op.x, op.y, op.right, op.bottom};
+      if (clientRight > 0 && box.right > clientRight) box.right = clientRight;
+      if (box.right <= box.left) continue;
+      DrawTextA(dc, op.text.c_str(), static_cast<int>(op.text.size()), &box,
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     } else {
       RECT r = {op.x, op.y, op.right, op.bottom};
       HBRUSH brush = nullptr;
@@ -29,8 +34,22 @@ void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops) {
   DeleteObject(bar);
 }
 
-void drawBackgroundPicture(HDC dc, HDC pictureDc, int scrollOffset) {
-  if (pictureDc != nullptr) BitBlt(dc, 10, 10 + scrollOffset, 400, 600, pictureDc, 0, 0, SRCCOPY);
+void drawBackgroundPicture(HDC dc, HDC pictureDc, int scrollOffset, double scale) {
+  if (pictureDc == nullptr) return;
+  const int left = scaleLength(10, scale);
+  const int top = scaleLength(10, scale) + scrollOffset;
+  if (scale == 1.0) {
+    BitBlt(dc, left, top, 400, 600, pictureDc, 0, 0, SRCCOPY);
+    return;
+  }
+  // Scaled with averaging, not by repeating pixels.
+  const int oldMode = SetStretchBltMode(dc, HALFTONE);
+  POINT oldOrigin;
+  SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+  StretchBlt(dc, left, top, scaleLength(400, scale), scaleLength(600, scale), pictureDc, 0, 0, 400,
+             600, SRCCOPY);
+  SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+  SetStretchBltMode(dc, oldMode);
 }
 
 }  // namespace Brontide

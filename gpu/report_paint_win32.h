@@ -10,11 +10,14 @@
 namespace Brontide {
 
 // Draws every operation in order: texts with a transparent background in the
-// context's current font, rectangles filled with palette-relative brushes.
-void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops);
+// context's current font, each kept in its box (and left of clientRight when
+// that is above 0) with an ellipsis where it is cut; rectangles filled with
+// palette-relative brushes.
+void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops, int clientRight = 0);
 
 // The paint routine's picture step: the 400 x 600 background picture, held
-// in pictureDc, at (10, 10 + scrollOffset).
-void drawBackgroundPicture(HDC dc, HDC pictureDc, int scrollOffset);
+// in pictureDc, at (10, 10 + scrollOffset), both scaled by scale (the
+// display's DPI / 96).
+void drawBackgroundPicture(HDC dc, HDC pictureDc, int scrollOffset, double scale = 1.0);
 
 }  // namespace Brontide

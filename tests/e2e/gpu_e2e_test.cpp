@@ -619,4 +619,87 @@ TEST(GpuMonitor, SimulatedTwoGpusSideBySideAndStacked) {
   RecordProperty("exit_ms", static_cast<int>(GetTickCount() - start));
 }
 
+// The display at 144 DPI for the programs started while it lives: Wine reads
+// LogPixels under HKCU\Control Panel\Desktop when a process starts. The old
+// value (or its absence) comes back when the guard goes.
+class DisplayDpi {
+ public:
+  explicit DisplayDpi(DWORD dpi) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr) != ERROR_SUCCESS) {
+      key_ = nullptr;
+      return;
+    }
+    DWORD size = sizeof old_;
+    DWORD type = 0;
+    hadOld_ = RegQueryValueExA(key_, "LogPixels", nullptr, &type,
+                               reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS &&
+              type == REG_DWORD;
+    set_ = RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                          sizeof dpi) == ERROR_SUCCESS;
+  }
+  ~DisplayDpi() {
+    if (key_ == nullptr) return;
+    if (set_) {
+      if (hadOld_) {
+        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                       sizeof old_);
+      } else {
+        RegDeleteValueA(key_, "LogPixels");
+      }
+    }
+    RegCloseKey(key_);
+  }
+  bool set() const { return set_; }
+
+ private:
+  HKEY key_ = nullptr;
+  bool hadOld_ = false;
+  bool set_ = false;
+  DWORD old_ = 0;
+};
+
+// A window at least this wide whose height is the wanted one or the most the
+// screen allows (a window is never made taller than the screen's track size).
+::testing::AssertionResult widthBecomes(HWND main, LONG cx, unsigned timeoutMs = 10000) {
+  SIZE s = {};
+  ::testing::AssertionResult r = waitUntil(
+      "the window " + std::to_string(cx) + " wide",
+      [&] {
+        s = windowSize(main);
+        return s.cx == cx;
+      },
+      timeoutMs);
+  if (!r) r << " (it is " << sizeText(s) << ")";
+  return r;
+}
+
+// Runs in its own entry (the prefix's DPI is changed for its time).
+TEST(GpuMonitorDpi, WindowSizesAreOneAndAHalfTimesAt144Dpi) {
+  DisplayDpi dpi(144);
+  ASSERT_TRUE(dpi.set());
+  Monitor m("", "gpu-two.ini");
+  ASSERT_TRUE(m.started());
+  HWND main = m.waitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  // 350 x 500 at 96 DPI.
+  ASSERT_TRUE(sizeBecomes(main, 525, 750));
+  // The first header bar at 1.5 x (10 .. 310, 28 .. 48).
+  EXPECT_TRUE(pictureShows(main, "two_simplified_144dpi",
+                           {moreThan("first header bar", 1500, kScreenBar, 375, 45, 465, 70)}));
+  toggleMode(main);
+  // 700 x 720 at 96 DPI; 1080 is taller than the 1024-line screen allows.
+  ASSERT_TRUE(widthBecomes(main, 1050));
+  EXPECT_GE(windowSize(main).cy, 750);
+  EXPECT_LE(windowSize(main).cy, 1080);
+  // The second column's header bar at 1.5 x (360 .. 660, 43 .. 63).
+  EXPECT_TRUE(pictureShows(
+      main, "two_detailed_144dpi",
+      {moreThan("first column", 1500, kScreenBar, 375, 66, 465, 93),
+       moreThan("second column at x = 540", 1500, kScreenBar, 900, 66, 990, 93)}));
+  toggleMode(main);
+  // 370 x 500 at 96 DPI.
+  ASSERT_TRUE(sizeBecomes(main, 555, 750));
+}
+
 }  // namespace

@@ -39,6 +39,26 @@ TEST(MonitorTexts, WindowSizesAtCreationAndToggle) {
   }
 }
 
+TEST(MonitorTexts, WindowSizesGrowWithTheDisplayScale) {
+  const struct {
+    bool detailed;
+    std::uint32_t n;
+    bool toggle;
+    double scale;
+    std::int32_t w, h;
+  } cases[] = {
+      {true, 2, false, 1.0, 700, 700},   {true, 2, false, 1.5, 1050, 1050},
+      {true, 2, true, 1.5, 1050, 1080},  {false, 2, false, 1.5, 525, 750},
+      {false, 2, true, 1.5, 555, 750},   {false, 0, true, 1.5, 555, 375},
+      {true, 1, false, 2.0, 700, 1400},  {false, 1, false, 1.25, 438, 313},
+  };
+  for (const auto& c : cases) {
+    const WindowSize s = mainWindowSize(c.detailed, c.n, c.toggle, c.scale);
+    EXPECT_EQ(s.width, c.w) << c.detailed << " " << c.n << " " << c.toggle << " " << c.scale;
+    EXPECT_EQ(s.height, c.h) << c.detailed << " " << c.n << " " << c.toggle << " " << c.scale;
+  }
+}
+
 TEST(MonitorTexts, VersionsMessageWithOpenClPlatform) {
   OpenClSummary cl;
   cl.present = true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -536,3 +537,117 @@ TEST(BoardMakerTable, NamesKnownMakersAndUnknownOthers) {
 }
 
 }  // namespace
+
+// One NVIDIA and one ATI GPU with the long driver and OS texts that used to
+// run into the next column.
+static void fillLongTexts(Slots& s) {
+  fillNvidia(s[0]);
+  if (s.count > 1) fillAti(s[1]);
+  for (std::uint32_t i = 0; i < s.count; ++i) {
+    Karvexnm::copyTruncated(s[i].operatingSystem, "Windows 7 64-bit build 7601 [Service Pack 1]");
+    Karvexnm::copyTruncated(s[i].driverVersion,
+                            "Forceware 260.99 (8.17.12.6099, 2010-10-29) from the long branch");
+  }
+}
+
+TEST(ReportLayout, ScaledLayoutIsTheUnscaledOneMultiplied) {
+  for (const std::uint32_t gpus : {1u, 2u}) {
+    for (const bool detailed : {false, true}) {
+      Slots s(gpus);
+      fillLongTexts(s);
+      s[0].usedVideoMemoryMB = 300;
+      ReportInput in = input(s, detailed);
+      in.scrollOffset = -48;
+      const std::vector<DrawOp> base = layoutReport(in);
+      for (const double scale : {1.5, 2.0}) {
+        in.scale = scale;
+        const std::vector<DrawOp> scaled = layoutReport(in);
+        ASSERT_EQ(scaled.size(), base.size()) << gpus << " " << detailed << " " << scale;
+        const auto px = [scale](std::int32_t v) {
+          return static_cast<std::int32_t>(std::lround(v * scale));
+        };
+        for (std::size_t i = 0; i < base.size(); ++i) {
+          const DrawOp& b = base[i];
+          const DrawOp& o = scaled[i];
+          SCOPED_TRACE(b.text + " at scale " + std::to_string(scale));
+          EXPECT_EQ(o.kind, b.kind);
+          EXPECT_EQ(o.text, b.text);
+          EXPECT_EQ(o.colour, b.colour);
+          // The scroll offset is in pixels already: it is not scaled again.
+          EXPECT_EQ(o.x, px(b.x));
+          EXPECT_EQ(o.y, px(b.y + 48) - 48);
+          EXPECT_EQ(o.right, px(b.right));
+          EXPECT_EQ(o.bottom, px(b.bottom + 48) - 48);
+        }
+      }
+    }
+  }
+}
+
+TEST(ReportLayout, TwoGpusDetailedAtOneAndAHalfStartTheSecondColumnAt540) {
+  Slots s(2);
+  fillLongTexts(s);
+  ReportInput in = input(s, true);
+  in.scale = 1.5;
+  const std::vector<DrawOp> t = texts(layoutReport(in));
+  const DrawOp* second = findText(t, "  GPU 2 - Radeon HD 6870");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->x, 540);  // 360 x 1.5
+  EXPECT_EQ(second->y, 68);   // 45 x 1.5, rounded
+  const DrawOp* first = findText(t, "  GPU 1 - GeForce 9800 GT");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->y, second->y);
+  // Line steps of 22.5 pixels are rounded from the top, not summed.
+  const DrawOp* chip = findText(t, "- GPU: G92");
+  const DrawOp* bus = findText(t, "- Bus ID: 1");
+  ASSERT_NE(chip, nullptr);
+  ASSERT_NE(bus, nullptr);
+  EXPECT_EQ(chip->y, 105);  // (45 + 25) x 1.5
+  EXPECT_EQ(bus->y, 128);   // (45 + 40) x 1.5 = 127.5
+}
+
+// Every text is drawn in a box that ends before the next column starts (and
+// the header on its bar); the painter cuts what does not fit with "...".
+TEST(ReportLayout, NoTextBoxReachesPastItsColumn) {
+  for (const std::uint32_t gpus : {1u, 2u}) {
+    for (const bool detailed : {false, true}) {
+      for (const double scale : {1.0, 1.5, 2.0}) {
+        Slots s(gpus);
+        fillLongTexts(s);
+        ReportInput in = input(s, detailed);
+        in.scale = scale;
+        const std::vector<DrawOp> ops = layoutReport(in);
+        const auto px = [scale](std::int32_t v) {
+          return static_cast<std::int32_t>(std::lround(v * scale));
+        };
+        std::size_t seen = 0;
+        for (const DrawOp& op : ops) {
+          if (op.kind != DrawOp::kText) continue;
+          SCOPED_TRACE(op.text + " at scale " + std::to_string(scale));
+          // Column c spans from 10 + 350c; its texts end 10 before 10 + 350(c + 1).
+          const std::int32_t column = detailed ? (op.x - px(10)) / px(kColumnWidth) : 0;
+          ASSERT_GE(column, 0);
+          ASSERT_LT(column, static_cast<std::int32_t>(gpus));
+          const std::int32_t columnLeft = px(10 + kColumnWidth * column);
+          const std::int32_t nextColumnLeft = px(10 + kColumnWidth * (column + 1));
+          EXPECT_GE(op.x, columnLeft);
+          EXPECT_GT(op.right, op.x);
+          EXPECT_LE(op.right, nextColumnLeft - px(kColumnGap));
+          EXPECT_GT(op.bottom, op.y);
+          if (op.text.rfind("  GPU ", 0) == 0) {
+            EXPECT_EQ(op.right, px(10 + kColumnWidth * column + 300));  // the bar's right edge
+          }
+          ++seen;
+        }
+        EXPECT_GT(seen, 10u);
+        // The long texts are there in full: the painter, not the layout, cuts them.
+        const DrawOp* os = findText(ops, "- OS: Windows 7 64-bit build 7601 [Service Pack 1]");
+        if (detailed) {
+          EXPECT_NE(os, nullptr);
+        } else {
+          EXPECT_EQ(os, nullptr);
+        }
+      }
+    }
+  }
+}

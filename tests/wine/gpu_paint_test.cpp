@@ -278,3 +278,47 @@ TEST(GpuPaint, NoGpuFallbackIsLegibleOnTheBackground) {
 }
 
 }  // namespace
+
+// Long driver and OS texts in both columns: nothing is painted in the gap
+// between the columns, and the cut lines still reach their column's end
+// (with the ellipsis), at 96 DPI and at 1.5 times.
+TEST(GpuPaint, LongLinesStayInTheirColumns) {
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    TwoGpus g;
+    for (int i = 0; i < 2; ++i) {
+      copyTruncated(g.slots[i].operatingSystem,
+                    "Windows 7 64-bit build 7601 [Service Pack 1] with a long tail of words");
+      copyTruncated(g.slots[i].driverVersion,
+                    "Forceware 260.99 (8.17.12.6099, 2010-10-29) from the long branch");
+    }
+    ReportInput in = g.input(true);
+    in.scale = scale;
+    const int w = scaleLength(700, scale);
+    const int h = scaleLength(720, scale);
+    Canvas c(w, h);
+    HBRUSH background = CreateSolidBrush(0x02000000u | kColourBackground);
+    RECT rc = {0, 0, w, h};
+    FillRect(c.dc(), &rc, background);
+    DeleteObject(background);
+    const std::vector<DrawOp> ops = layoutReport(in);
+    executeDrawOps(c.dc(), ops, w);
+    const int gapLeft = scaleLength(350, scale);
+    const int gapRight = scaleLength(360, scale);
+    const int top = scaleLength(45, scale);
+    EXPECT_EQ(c.count(kColourBackground, gapLeft, top, gapRight, h), (gapRight - gapLeft) * (h - top))
+        << "something is painted between the columns";
+    for (const DrawOp& op : ops) {
+      if (op.kind != DrawOp::kText || op.text.rfind("- OS: ", 0) != 0) continue;
+      // The last quarter of the column holds text (the cut line runs to its end).
+      const int from = op.x + (op.right - op.x) * 3 / 4;
+      EXPECT_GT(c.count(kColourNormal, from, op.y, op.right, op.y + scaleLength(15, scale)), 5)
+          << "column at " << op.x;
+      // And nothing of it to the right of its box.
+      EXPECT_EQ(c.count(kColourNormal, op.right, op.y, op.right + scaleLength(10, scale),
+                        op.y + scaleLength(15, scale)),
+                0)
+          << "column at " << op.x;
+    }
+  }
+}
