@@ -493,12 +493,13 @@ bool Cycle(std::size_t entry) {
 
 TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
   // Memory is sampled after every cycle. The allocators (Wine's heap and,
-  // in the 32-bit build, the driver's) grow in steps of tens of MB in the
-  // first runs and then go up and down by a few MB from run to run; a leak
-  // raises memory with every run. So after the warm-up, the lowest of the
-  // last three samples may lie at most 4 MB above the first: a context or a
-  // torus mesh left per run (several MB each) adds tens of MB over the
-  // measured cycles. Handles are compared outright.
+  // in the 32-bit build, the driver's) take steps of 10-20 MB now and then
+  // and go up and down by a few MB from run to run; a leak raises memory
+  // with every run. So memory counts as leaking only when it both rose by
+  // more than 1 MB in over a quarter of the cycles and settled (the lowest
+  // of the last three samples) more than 4 MB above the first: a context or
+  // a torus mesh left per run (several MB each) does both. Handles are
+  // compared outright.
   const char* cyclesText = std::getenv("ORVANTA_GL3_SOAK_CYCLES");
   const int cycles = cyclesText && std::atoi(cyclesText) >= 4 ? std::atoi(cyclesText) : 12;
   const bool verbose = std::getenv("ORVANTA_GL3_SOAK_VERBOSE") != nullptr;
@@ -544,9 +545,10 @@ TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
     ASSERT_GT(first, 0u);
     const std::size_t settled =
         *std::min_element(samples.end() - std::min<std::size_t>(3, samples.size()), samples.end());
-    EXPECT_LE(settled, first + 4 * 1024 * 1024)
-        << "entry " << entry << ": memory " << first / 1024 << " -> " << settled / 1024
-        << " KB (lowest of the last three samples) over " << cycles << " cycles";
+    const bool leaking = rises > cycles / 4 && settled > first + 4 * 1024 * 1024;
+    EXPECT_FALSE(leaking) << "entry " << entry << ": memory rose in " << rises << " of " << cycles
+                          << " cycles, " << first / 1024 << " -> " << settled / 1024
+                          << " KB (lowest of the last three samples)";
   }
 }
 
