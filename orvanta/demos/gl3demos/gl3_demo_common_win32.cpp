@@ -14,6 +14,20 @@ void RunGl3DemoFrameHook(DemoSlot& slot) {
   if (const Gl3DemoFrameHook hook = gFrameHook.load()) hook(slot);
 }
 
+void FinishGl3DemoFrame(DemoSlot& slot, GlWindow& window, LogoOverlay& logo,
+                        Gl3DemoTitleFormat formatTitle, int major, int minor,
+                        std::uint32_t threadId) {
+  logo.Draw(slot.clientWidth);
+  RunGl3DemoFrameHook(slot);
+  window.Swap();
+  if (EndDemoFrame(slot)) {
+    char title[256];
+    formatTitle(title, sizeof title, major, minor, threadId, slot.fpsLast.load());
+    SetDemoCaption(slot, title);
+  }
+  SleepDemoFrame();
+}
+
 bool KitDemoSurface::create(WindowHandle window, std::int32_t width, std::int32_t height,
                             std::int32_t samples, std::int32_t versionCode) {
   const int code = versionCode >= 41 ? 5 : versionCode >= 40 ? 4 : versionCode >= 32 ? 3

@@ -110,15 +110,7 @@ void ORVANTA_CDECL TessellationDemo(DemoSlot& slot) {
       if (gGl.glPatchParameteri) gGl.glPatchParameteri(GL_PATCH_VERTICES, 3);
       mesh.Draw(switches);
       glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-      logo.Draw(slot.clientWidth);
-      RunGl3DemoFrameHook(slot);
-      window.Swap();
-      if (EndDemoFrame(slot)) {
-        char title[256];
-        FormatTessellationTitle(title, sizeof title, major, minor, threadId, slot.fpsLast.load());
-        SetDemoCaption(slot, title);
-      }
-      SleepDemoFrame();
+      FinishGl3DemoFrame(slot, window, logo, FormatTessellationTitle, major, minor, threadId);
     }
     slot.finished.store(1);
   }

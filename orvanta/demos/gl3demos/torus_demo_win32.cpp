@@ -83,15 +83,7 @@ void ORVANTA_CDECL TorusDemo(DemoSlot& slot) {
       program.Bind();
       program.SetMat4("WorldMatrix", world);
       torus.Draw(switches);
-      logo.Draw(slot.clientWidth);
-      RunGl3DemoFrameHook(slot);
-      window.Swap();
-      if (EndDemoFrame(slot)) {
-        char title[256];
-        FormatTorusTitle(title, sizeof title, major, minor, threadId, slot.fpsLast.load());
-        SetDemoCaption(slot, title);
-      }
-      SleepDemoFrame();
+      FinishGl3DemoFrame(slot, window, logo, FormatTorusTitle, major, minor, threadId);
     }
     slot.finished.store(1);
   }

@@ -56,15 +56,7 @@ void ORVANTA_CDECL TriangleDemo(DemoSlot& slot) {
       program.Bind();
       program.SetMat4("WorldViewProjectionMatrix", wvp);
       mesh.Draw(switches);
-      logo.Draw(slot.clientWidth);
-      RunGl3DemoFrameHook(slot);
-      window.Swap();
-      if (EndDemoFrame(slot)) {
-        char title[256];
-        FormatTriangleTitle(title, sizeof title, major, minor, threadId, slot.fpsLast.load());
-        SetDemoCaption(slot, title);
-      }
-      SleepDemoFrame();
+      FinishGl3DemoFrame(slot, window, logo, FormatTriangleTitle, major, minor, threadId);
     }
     slot.finished.store(1);
   }
