@@ -22,10 +22,18 @@
 #include "orvanta/demos/launcher/demo_stats.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/demos/launcher/stand_in_demo.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/win_process.h"
 #include "tevrin/maravel.h"
 
 namespace {
+
+using testsupport::Caption;
+using testsupport::FindBox;
+using testsupport::OwnTopLevelWindows;
+using testsupport::PumpFor;
+using testsupport::PumpOnce;
+using testsupport::PumpUntil;
 
 constexpr std::int32_t kWindowSide = 96;  // small: the renderer runs on the processor
 constexpr std::size_t kKitEntry = 2;      // "GL 3.x - Triangle of Death": own-kit form
@@ -42,77 +50,12 @@ DemoThreadRoutine RoutineFor(std::size_t entry) {
 
 // ---- Message handling while waiting ----
 
-void PumpOnce(DWORD waitMs) {
-  MsgWaitForMultipleObjectsEx(0, nullptr, waitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-bool PumpUntil(const std::function<bool()>& condition, unsigned timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (condition()) return true;
-    if (GetTickCount64() >= deadline) return false;
-    PumpOnce(10);
-  }
-}
-
-void PumpFor(unsigned ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  while (GetTickCount64() < end) PumpOnce(10);
-}
 
 double NowMs() {
   LARGE_INTEGER f, c;
   QueryPerformanceFrequency(&f);
   QueryPerformanceCounter(&c);
   return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-std::string Caption(HWND window) {
-  char text[512] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-// ---- Windows of this process ----
-
-struct WindowScan {
-  DWORD pid;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectOwn(HWND w, LPARAM lp) {
-  auto* scan = reinterpret_cast<WindowScan*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  if (pid == scan->pid) scan->found.push_back(w);
-  return TRUE;
-}
-
-std::vector<HWND> OwnTopLevelWindows() {
-  WindowScan scan{GetCurrentProcessId(), {}};
-  EnumWindows(CollectOwn, reinterpret_cast<LPARAM>(&scan));
-  return scan.found;
-}
-
-// A visible message box of this process with the caption; its text.
-HWND FindBox(const char* caption, std::string* text) {
-  for (HWND w : OwnTopLevelWindows()) {
-    char cls[32] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (std::string(cls) != "#32770" || !IsWindowVisible(w) || Caption(w) != caption) continue;
-    if (text) {
-      char body[1024] = {};
-      GetDlgItemTextA(w, 0xFFFF, body, sizeof body);
-      *text = body;
-    }
-    return w;
-  }
-  return nullptr;
 }
 
 HWND WaitForBox(const char* caption, std::string* text, unsigned timeoutMs) {

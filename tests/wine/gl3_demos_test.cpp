@@ -25,6 +25,7 @@
 #include "orvanta/demos/gl3kit/gl_window.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/win_process.h"
 #include "tevrin/maravel.h"
 
@@ -64,72 +65,19 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+using testsupport::Caption;
+using testsupport::FindBox;
+using testsupport::OwnTopLevelWindows;
+using testsupport::PumpFor;
+using testsupport::PumpOnce;
+using testsupport::PumpUntil;
+
 constexpr std::int32_t kWindowSide = 200;  // outer size; the logo takes 128 x 128 of it
 constexpr std::size_t kTessEntry = 0, kTorusEntry = 1, kTriangleEntry = 2;
 constexpr int kMaxSide = 256;
 
 HWND gOwner = nullptr;
 
-void PumpOnce(DWORD waitMs) {
-  MsgWaitForMultipleObjectsEx(0, nullptr, waitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-bool PumpUntil(const std::function<bool()>& condition, unsigned timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (condition()) return true;
-    if (GetTickCount64() >= deadline) return false;
-    PumpOnce(10);
-  }
-}
-
-void PumpFor(unsigned ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  while (GetTickCount64() < end) PumpOnce(10);
-}
-
-std::string Caption(HWND window) {
-  char text[512] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-struct WindowScan {
-  DWORD pid;
-  std::vector<HWND> found;
-};
-BOOL CALLBACK CollectOwn(HWND w, LPARAM lp) {
-  auto* scan = reinterpret_cast<WindowScan*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  if (pid == scan->pid) scan->found.push_back(w);
-  return TRUE;
-}
-std::vector<HWND> OwnTopLevelWindows() {
-  WindowScan scan{GetCurrentProcessId(), {}};
-  EnumWindows(CollectOwn, reinterpret_cast<LPARAM>(&scan));
-  return scan.found;
-}
-
-HWND FindBox(const char* caption, std::string* text) {
-  for (HWND w : OwnTopLevelWindows()) {
-    char cls[32] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (std::string(cls) != "#32770" || !IsWindowVisible(w) || Caption(w) != caption) continue;
-    if (text) {
-      char body[1024] = {};
-      GetDlgItemTextA(w, 0xFFFF, body, sizeof body);
-      *text = body;
-    }
-    return w;
-  }
-  return nullptr;
-}
 
 // ---- The frame hook: reads each frame before it is presented ----
 
