@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <set>
@@ -23,6 +24,10 @@
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
 #include "orvanta/demos/gl3kit/gl_window.h"
+#include "orvanta/demos/gl3kit/glsl_program.h"
+#include "orvanta/demos/gl3kit/kit_shaders.h"
+#include "orvanta/demos/gl3kit/mat4.h"
+#include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "tests/support/message_pump.h"
@@ -390,6 +395,58 @@ TEST_F(Gl3Demos, MultisampleSearchFromConcurrentThreads) {
   DestroyWindow(probe);
 }
 
+// A mesh released and built again on a live context draws its new shape
+// from new buffer objects, never from the old ones.
+TEST_F(Gl3Demos, MeshBuiltAgainDrawsItsNewShape) {
+  HWND host = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(host, nullptr);
+  {
+    GlWindow window;
+    ASSERT_TRUE(window.Create(host, 64, 64, 0, 3));
+    window.MakeCurrent();
+    GlslProgram program;
+    const char* vs = FlatColourVertexSource(GlslVariant::V150);
+    const char* fs = FlatColourFragmentSource(GlslVariant::V150);
+    ASSERT_TRUE(program.SetVertexSource(vs, std::strlen(vs) + 1)) << program.LastLog();
+    ASSERT_TRUE(program.SetPixelSource(fs, std::strlen(fs) + 1)) << program.LastLog();
+    ASSERT_TRUE(program.Bind()) << program.LastLog();
+    program.SetMat4("WorldViewProjectionMatrix", Mat4::Identity());
+    VertexMesh mesh;
+    DrawSwitches switches{};
+    switches.useColors = 1;
+    const auto drawAndRead = [&](int x, int y) {
+      glViewport(0, 0, 64, 64);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      mesh.SetPositionLocation(program.AttribLocation("In_Position"));
+      mesh.SetColorLocation(program.AttribLocation("In_Color"));
+      mesh.SetNormalLocation(-1);
+      mesh.SetTexCoordLocation(-1);
+      mesh.Draw(switches);
+      glFinish();
+      unsigned char rgba[4] = {0, 0, 0, 0};
+      glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      return rgba[0] + rgba[1] + rgba[2];
+    };
+    // The triangle (-1,-1), (1,-1), (0,1) leaves the upper right corner dark.
+    ASSERT_TRUE(mesh.BuildTriangle());
+    EXPECT_EQ(drawAndRead(60, 60), 0);
+    EXPECT_GT(drawAndRead(32, 20), 0);
+    // The quad (0,0)-(1,1) in white covers it.
+    mesh.Release();
+    ASSERT_TRUE(mesh.BuildQuad());
+    mesh.SetColor(1, 1, 1, 1);
+    EXPECT_EQ(drawAndRead(60, 60), 3 * 255);
+    EXPECT_EQ(drawAndRead(20, 20), 0);
+    mesh.Release();
+    program.Release();
+  }
+  DestroyWindow(host);
+}
+
 // Refusals under MESA_GL_VERSION_OVERRIDE (separate test entries set it).
 void ExpectRefusal(std::size_t entry, const char* text) {
   HWND window = nullptr;
@@ -439,64 +496,78 @@ bool Cycle(std::size_t entry) {
   return drew && stopped;
 }
 
+// Memory after a run, once the threads a run leaves behind (the driver's
+// rasteriser threads end a little after the context) have given theirs back:
+// the lowest of five readings 100 ms apart.
+std::size_t SettledMemory() {
+  std::size_t low = testsupport::memoryMark();
+  for (int i = 0; i < 4; ++i) {
+    PumpFor(100);
+    low = std::min(low, testsupport::memoryMark());
+  }
+  return low;
+}
+
+// The floor of one stretch of samples.
+std::size_t Floor(const std::vector<std::size_t>& samples, std::size_t from, std::size_t count) {
+  return *std::min_element(samples.begin() + static_cast<std::ptrdiff_t>(from),
+                           samples.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
 TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
-  // Memory is sampled after every cycle. The allocators (Wine's heap and,
-  // in the 32-bit build, the driver's) take steps of 10-20 MB now and then
-  // and go up and down by a few MB from run to run; a leak raises memory
-  // with every run. So memory counts as leaking only when it both rose by
-  // more than 1 MB in over a quarter of the cycles and settled (the lowest
-  // of the last three samples) more than 4 MB above the first: a context or
-  // a torus mesh left per run (several MB each) does both. Handles are
-  // compared outright.
+  // Memory is sampled after every cycle. Even settled, a sample can sit tens
+  // of MB above the rest, and the allocators (Wine's heap and, in the 32-bit
+  // build, the driver's) take one-off steps of 10-20 MB now and then. A leak
+  // instead raises the floor with every run. So the cycles are split into
+  // three stretches and memory counts as leaking when the floor (lowest
+  // sample) of each stretch is more than 3 MB above the one before: a
+  // context (~2.5 MB) or a torus mesh (~0.9 MB) left per run does that,
+  // a single step does not. Handles are compared outright.
   const char* cyclesText = std::getenv("ORVANTA_GL3_SOAK_CYCLES");
-  const int cycles = cyclesText && std::atoi(cyclesText) >= 4 ? std::atoi(cyclesText) : 12;
+  const int cycles = cyclesText && std::atoi(cyclesText) >= 6 ? std::atoi(cyclesText) : 12;
   const bool verbose = std::getenv("ORVANTA_GL3_SOAK_VERBOSE") != nullptr;
   const std::size_t entries[3] = {kTriangleEntry, kTorusEntry, kTessEntry};
+  // ORVANTA_GL3_SOAK_ENTRY picks one entry when looking into one demo.
+  const char* onlyText = std::getenv("ORVANTA_GL3_SOAK_ENTRY");
   for (std::size_t entry : entries) {
-    // Warm-up until the allocators have taken the steps a run needs (in the
-    // 32-bit build the torus's first runs raise memory by ~17 MB a few times,
-    // then it stays flat): the measured cycles see only what a run keeps.
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(Cycle(entry)) << "warm-up " << entry;
+    if (onlyText && std::strtoul(onlyText, nullptr, 10) != entry) continue;
+    // Warm-up: the first runs of a demo make the allocators take the steps a
+    // run needs; the measured cycles see only what a run keeps.
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Cycle(entry)) << "warm-up " << entry;
     PumpFor(100);
     const unsigned long handles = testsupport::handleMark();
     const std::size_t windows = OwnTopLevelWindows().size();
     const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    std::size_t previous = testsupport::memoryMark();
-    const std::size_t first = previous;
-    int rises = 0;
     std::vector<std::size_t> samples;
     for (int i = 0; i < cycles; ++i) {
       ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
-      PumpFor(200);
-      const std::size_t memory = testsupport::memoryMark();
-      if (memory > previous + 1024 * 1024) ++rises;
-      previous = memory;
-      samples.push_back(memory);
+      samples.push_back(SettledMemory());
       if (verbose) {
         std::printf("entry %zu cycle %d: handles %lu, memory %zu KB\n", entry, i,
-                    testsupport::handleMark(), memory / 1024);
+                    testsupport::handleMark(), samples.back() / 1024);
       }
     }
-    PumpFor(100);
+    const std::size_t third = samples.size() / 3;
+    const std::size_t floors[3] = {Floor(samples, 0, third), Floor(samples, third, third),
+                                   Floor(samples, 2 * third, samples.size() - 2 * third)};
     const unsigned long handlesAfter = testsupport::handleMark();
-    std::printf("[ figures ] entry %zu x%d: handles %lu -> %lu, memory %zu -> %zu KB (%d rises "
-                "over 1 MB), GDI %lu -> %lu, user %lu -> %lu\n",
-                entry, cycles, handles, handlesAfter, first / 1024, previous / 1024, rises, gdi,
-                GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), user,
+    std::printf("[ figures ] entry %zu x%d: handles %lu -> %lu, memory floors %zu, %zu, %zu KB, "
+                "GDI %lu -> %lu, user %lu -> %lu\n",
+                entry, cycles, handles, handlesAfter, floors[0] / 1024, floors[1] / 1024,
+                floors[2] / 1024, gdi, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), user,
                 GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
     // A thread, event or device context handle left per run shows as one per cycle.
     EXPECT_LE(handlesAfter, handles + 3) << "entry " << entry;
     EXPECT_EQ(OwnTopLevelWindows().size(), windows) << "entry " << entry;
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 3) << "entry " << entry;
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 3) << "entry " << entry;
-    ASSERT_GT(first, 0u);
-    const std::size_t settled =
-        *std::min_element(samples.end() - std::min<std::size_t>(3, samples.size()), samples.end());
-    const bool leaking = rises > cycles / 4 && settled > first + 4 * 1024 * 1024;
-    EXPECT_FALSE(leaking) << "entry " << entry << ": memory rose in " << rises << " of " << cycles
-                          << " cycles, " << first / 1024 << " -> " << settled / 1024
-                          << " KB (lowest of the last three samples)";
+    ASSERT_GT(floors[0], 0u);
+    constexpr std::size_t kStep = 3 * 1024 * 1024;
+    const bool leaking = floors[1] > floors[0] + kStep && floors[2] > floors[1] + kStep;
+    EXPECT_FALSE(leaking) << "entry " << entry << ": the memory floor rose in every stretch of "
+                          << third << " runs: " << floors[0] / 1024 << " -> " << floors[1] / 1024
+                          << " -> " << floors[2] / 1024 << " KB";
   }
 }
 

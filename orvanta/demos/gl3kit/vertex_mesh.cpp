@@ -17,6 +17,8 @@ void Set4(float* a, std::uint32_t v, float x, float y, float z, float w) {
 VertexMesh::~VertexMesh() { Release(); }
 
 void VertexMesh::Release() {
+  if (dropBuffers_) dropBuffers_(*this);
+  dropBuffers_ = nullptr;
   for (float*& a : arrays_) {
     delete[] a;
     a = nullptr;

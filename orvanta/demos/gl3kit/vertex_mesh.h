@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+#if defined(_WIN32)
+#define GL3KIT_CDECL __cdecl
+#else
+#define GL3KIT_CDECL
+#endif
+
 // Per-draw switches, zero-filled by the owner. Positions are always used.
 struct DrawSwitches {
   std::int32_t useNormals;
@@ -41,7 +47,9 @@ class VertexMesh {
   // Uploads on the first call, then draws from the buffer objects; no
   // allocation. Needs the current context and GlEntryPoints.
   void Draw(const DrawSwitches& switches);
-  // Frees the arrays (buffer objects go with the context).
+  // Frees the arrays and, when Draw made buffer objects, deletes them on
+  // the current context (without one they went with their context). Call
+  // it before the context goes; a mesh built again uploads afresh.
   void Release();
 
   std::uint32_t vertexCount() const { return vertexCount_; }
@@ -68,4 +76,7 @@ class VertexMesh {
   std::uint32_t faceCount_ = 0;
   IndexKind indexKind_ = IndexKind::None;
   std::uint32_t indexBuffer_ = 0;
+  // Set by Draw when it makes buffer objects: deletes them and clears the names.
+  void(GL3KIT_CDECL* dropBuffers_)(VertexMesh&) = nullptr;
+  friend struct VertexMeshBuffers;
 };

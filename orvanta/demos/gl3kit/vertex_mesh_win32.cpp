@@ -2,8 +2,23 @@
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 
+struct VertexMeshBuffers {
+  // Deletes the mesh's buffer objects on the current context; without a
+  // context they went with the one that made them. Either way the names are
+  // cleared, so that a mesh built again never draws the old buffers.
+  static void GL3KIT_CDECL Drop(VertexMesh& mesh) {
+    if (wglGetCurrentContext() && gGl.glDeleteBuffers) {
+      gGl.glDeleteBuffers(4, mesh.buffers_);
+      gGl.glDeleteBuffers(1, &mesh.indexBuffer_);
+    }
+    for (std::uint32_t& name : mesh.buffers_) name = 0;
+    mesh.indexBuffer_ = 0;
+  }
+};
+
 void VertexMesh::Draw(const DrawSwitches& switches) {
   if (!arrays_[0] || faceCount_ == 0) return;
+  dropBuffers_ = &VertexMeshBuffers::Drop;
   const bool use[4] = {true, switches.useNormals != 0, switches.useColors != 0,
                        switches.useTexCoords != 0};
   for (int k = 0; k < 4; ++k) {
