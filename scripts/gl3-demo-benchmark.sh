@@ -4,7 +4,9 @@
 # drawing the same triangle with swap interval 0): the two run alternately,
 # RUNS times each, for SECONDS each, at 640 x 480; the medians and their
 # ratio are printed (target: demo >= 0.9 x minimal). The torus and
-# tessellation demos run once each after that.
+# tessellation demos run once each after that. Each run also reports the
+# process's processor time per frame (all threads): on a busy machine that
+# figure moves far less than the frame rate.
 #   scripts/gl3-demo-benchmark.sh [RUNS] [SECONDS]      (default 5 runs of 5 s)
 # The machine should be otherwise idle: llvmpipe's rate follows the load.
 # Uses the Wine session named by ORVANTA_WINE_SESSION, else the win64 build's
@@ -42,13 +44,19 @@ for i in $(seq 1 "$runs"); do
   [[ -n $m && -n $d ]] || { echo "a run failed" >&2; cat "$work/minimal" "$work/demo" >&2; exit 1; }
   echo "$m" >>"$work/minimal_fps"
   echo "$d" >>"$work/demo_fps"
-  printf 'run %d: minimal %s fps (%s), triangle demo %s fps\n' "$i" "$m" \
-    "$(value "$work/minimal" version)" "$d"
+  value "$work/minimal" cpu_us_per_frame >>"$work/minimal_cpu"
+  value "$work/demo" cpu_us_per_frame >>"$work/demo_cpu"
+  printf 'run %d: minimal %s fps, %s us/frame (%s), triangle demo %s fps, %s us/frame\n' "$i" "$m" \
+    "$(value "$work/minimal" cpu_us_per_frame)" "$(value "$work/minimal" version)" "$d" \
+    "$(value "$work/demo" cpu_us_per_frame)"
 done
 printf 'demo title: %s\n' "$(value "$work/demo" title)"
 mm=$(median "$work/minimal_fps")
 dm=$(median "$work/demo_fps")
 awk -v d="$dm" -v m="$mm" 'BEGIN { printf "median: minimal %.1f fps, triangle demo %.1f fps, ratio %.3f (target >= 0.9)\n", m, d, (m > 0 ? d / m : 0) }'
+mc=$(median "$work/minimal_cpu")
+dc=$(median "$work/demo_cpu")
+awk -v d="$dc" -v m="$mc" 'BEGIN { printf "median processor time per frame: minimal %.1f us, triangle demo %.1f us, ratio %.3f (minimal / demo)\n", m, d, (d > 0 ? m / d : 0) }'
 
 for entry in 1 0; do
   "$ORVANTA_WINE" "$bin/gl3demobench.exe" "$entry" "$seconds" 640 480 >"$work/other" 2>/dev/null

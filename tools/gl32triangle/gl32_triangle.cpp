@@ -56,6 +56,18 @@ LRESULT CALLBACK WindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+namespace {
+// The process's processor time (all threads) in microseconds.
+double ProcessCpuMicroseconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  const auto value = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<double>(value(kernel) + value(user)) / 10.0;  // 100 ns units
+}
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const double seconds = __argc > 1 ? std::atof(__argv[1]) : 5.0;
   const int width = __argc > 2 ? std::atoi(__argv[2]) : 640;
@@ -152,6 +164,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   LARGE_INTEGER freq, start, now;
   QueryPerformanceFrequency(&freq);
   QueryPerformanceCounter(&start);
+  const double cpu0 = ProcessCpuMicroseconds();
   long frames = 0;
   double elapsed = 0;
   MSG msg;
@@ -168,8 +181,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     QueryPerformanceCounter(&now);
     elapsed = static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(freq.QuadPart);
   }
-  std::printf("version: %s\nframes: %ld\nfps: %.1f\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              frames, elapsed > 0 ? frames / elapsed : 0.0);
+  const double cpu = ProcessCpuMicroseconds() - cpu0;
+  std::printf("version: %s\nframes: %ld\nfps: %.1f\ncpu_us_per_frame: %.1f\n",
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)), frames,
+              elapsed > 0 ? frames / elapsed : 0.0, frames > 0 ? cpu / frames : 0.0);
   wglMakeCurrent(nullptr, nullptr);
   wglDeleteContext(rc);
   ReleaseDC(window, dc);

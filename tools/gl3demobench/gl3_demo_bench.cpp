@@ -1,8 +1,9 @@
 // gl3demobench ENTRY [seconds] [width] [height]: starts OpenGL list entry
 // ENTRY (0 tessellation, 1 torus, 2 triangle) through the launcher with a
 // window of the given outer size (default 640 x 480), lets it run, stops it
-// and prints "frames: N" and "fps: F" (frames over the demo's own clock,
-// after the first frame).
+// and prints "frames: N", "fps: F" (frames over the demo's own clock, after
+// the first frame) and "cpu_us_per_frame: C" (the process's processor time,
+// all threads, over the same frames: less sensitive to other load than F).
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +14,17 @@
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "tevrin/maravel.h"
+
+namespace {
+double ProcessCpuMicroseconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  const auto value = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<double>(value(kernel) + value(user)) / 10.0;  // 100 ns units
+}
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const int entry = __argc > 1 ? std::atoi(__argv[1]) : 2;
@@ -49,14 +61,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   while (slot.frameCount.load() < 1 && GetTickCount64() < limit) pump(10);
   const std::uint32_t frames0 = slot.frameCount.load();
   const std::uint32_t ms0 = slot.totalMs;
+  const double cpu0 = ProcessCpuMicroseconds();
   pump(static_cast<DWORD>(seconds * 1000));
   const std::uint32_t frames = slot.frameCount.load() - frames0;
+  const double cpu = ProcessCpuMicroseconds() - cpu0;
   const std::uint32_t ms = slot.totalMs - ms0;
   char caption[512] = {};
   GetWindowTextA(window, caption, sizeof caption);
   StopDemo(slot);
   pump(100);
-  std::printf("title: %s\nframes: %u\nfps: %.1f\n", caption, frames, ms > 0 ? frames * 1000.0 / ms : 0.0);
+  std::printf("title: %s\nframes: %u\nfps: %.1f\ncpu_us_per_frame: %.1f\n", caption, frames,
+              ms > 0 ? frames * 1000.0 / ms : 0.0, frames > 0 ? cpu / frames : 0.0);
   DestroyWindow(owner);
   Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
   return 0;

@@ -32,6 +32,9 @@ bool LogoOverlay::Create(GlslVariant variant) {
   quad_.SetTexCoordLocation(uvLocation_);
   quad_.SetNormalLocation(-1);
   quad_.SetColorLocation(-1);
+  // The program keeps its uniforms: set once here, not every frame.
+  program_.SetMat4("WorldViewProjectionMatrix", projection_);
+  program_.SetInt("colorMap", 0);
   program_.Unbind();
   return true;
 }
@@ -44,13 +47,10 @@ void LogoOverlay::Draw(int windowWidth) {
   glBlendFunc(GL_ONE, GL_ONE);
   gGl.glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_.texture());
-  program_.Bind();
-  program_.SetMat4("WorldViewProjectionMatrix", projection_);
-  program_.SetInt("colorMap", 0);
+  program_.Bind();  // its matrix and sampler unit were set in Create
   DrawSwitches switches{};
   switches.useTexCoords = 1;
   quad_.Draw(switches);
-  program_.Unbind();
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
