@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "karvex/Karvex.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
@@ -30,6 +31,7 @@
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
+#include "orvanta/resources/demo_launcher_ids.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_process.h"
 #include "tevrin/maravel.h"
@@ -107,6 +109,7 @@ struct FrameAnalysis {
   // Counted window: allocations between two frame numbers.
   std::atomic<int> countFrom{-1}, countTo{-1};
   std::atomic<long> countedAllocations{-1};
+  std::atomic<int> samples{-1};  // GL_SAMPLES of the demo's framebuffer
 };
 FrameAnalysis gFrame;
 unsigned char gPixels[kMaxSide * kMaxSide * 4];
@@ -136,6 +139,9 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
     gFrame.frames.fetch_add(1);
     return;
   }
+  GLint samples = -1;
+  glGetIntegerv(0x80A9 /* GL_SAMPLES */, &samples);
+  gFrame.samples = samples;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, gPixels);
   gFrame.width = w;
@@ -393,6 +399,60 @@ TEST_F(Gl3Demos, MultisampleSearchFromConcurrentThreads) {
   EXPECT_EQ(pfd.cStencilBits, 8);
   ReleaseDC(probe, dc);
   DestroyWindow(probe);
+}
+
+// Picks the "4X" item of the options dialog once it shows, then presses OK.
+DWORD WINAPI ChooseFourSamples(LPVOID result) {
+  auto* chosen = static_cast<std::atomic<int>*>(result);
+  for (int i = 0; i < 600; ++i) {
+    Sleep(50);
+    HWND dlg = nullptr;
+    for (HWND w : OwnTopLevelWindows()) {
+      if (GetDlgItem(w, IDC_DEMO_MSAA)) dlg = w;
+    }
+    if (!dlg) continue;
+    HWND combo = GetDlgItem(dlg, IDC_DEMO_MSAA);
+    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>("4X"));
+    chosen->store(item == CB_ERR ? 0 : 1);
+    if (item != CB_ERR) SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(item != CB_ERR ? IDOK : IDCANCEL, BN_CLICKED), 0);
+    return 0;
+  }
+  return 1;
+}
+
+// Started through the options dialog with 4 samples, the triangle demo draws
+// into a multisampled framebuffer and still shows its triangle and logo.
+TEST_F(Gl3Demos, TriangleRunsMultisampledWhenChosenInTheOptions) {
+  gBackground = {0, 0, 0};
+  // The kit searches first, then the library probes (it registers and
+  // unregisters a window class of the same name): the kit's next search
+  // must still work.
+  ASSERT_GT(FindMultisampleFormat(4), 0);
+  // The dialog offers the modes the library's multisample probe found, as
+  // it does in the program once the library is up.
+  ASSERT_TRUE(Karvexnm::Karvex::getInstance()->initialize(0, 0, 64, 64, 2, 0));
+  EXPECT_GT(FindMultisampleFormat(4), 0);
+  std::atomic<int> chosen{-1};
+  HANDLE chooser = CreateThread(nullptr, 0, ChooseFourSamples, &chosen, 0, nullptr);
+  ASSERT_NE(chooser, nullptr);
+  HWND window = nullptr;
+  DemoSlot& slot = GlDemoSlot(kTriangleEntry);
+  const bool started = StartGlDemo(gOwner, &slot, static_cast<std::int32_t>(kTriangleEntry),
+                                   GlDemoRoutine(kTriangleEntry), &window, true);
+  WaitForSingleObject(chooser, 30000);
+  CloseHandle(chooser);
+  ASSERT_EQ(chosen.load(), 1) << "the options dialog offered no 4X item";
+  ASSERT_TRUE(started);
+  EXPECT_EQ(slot.samples, 4);
+  RunUntilTitled(kTriangleEntry, window, " - Triangle of Death - ");
+  Stop(kTriangleEntry);
+  EXPECT_EQ(gFrame.samples.load(), 4);
+  EXPECT_FALSE(Differs(gFrame.topLeft, {0, 0, 0}, 2));
+  const Rgb c = gFrame.centre;
+  EXPECT_GT(c.r + c.g + c.b, 90) << c.r << "," << c.g << "," << c.b;
+  EXPECT_GT(gFrame.logoLit.load(), 2000);
 }
 
 // A mesh released and built again on a live context draws its new shape

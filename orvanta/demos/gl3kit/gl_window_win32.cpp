@@ -37,18 +37,30 @@ bool Contains(const char* list, const char* name) {
   return false;
 }
 
-// The probe window class is registered once for the process (demo threads
-// start at the same time and must not unregister it under each other).
+// The probe window class is registered for the process and never
+// unregistered here (demo threads start at the same time and must not
+// unregister it under each other). The library's own multisample probe uses
+// the same class name and unregisters it when done, so registering is
+// repeated on every search (a class that is still there is fine).
 bool RegisterProbeClass() {
-  static const bool registered = [] {
-    WNDCLASSA wc{};
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kProbeClass;
-    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  }();
-  return registered;
+  WNDCLASSA wc{};
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kProbeClass;
+  return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND CreateProbeWindow() {
+  // Twice: the library may unregister the class between the two calls.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!RegisterProbeClass()) continue;
+    if (HWND probe = CreateWindowExA(0, kProbeClass, "", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                     nullptr, GetModuleHandleA(nullptr), nullptr)) {
+      return probe;
+    }
+  }
+  return nullptr;
 }
 
 HGLRC TryContext(HDC dc, int* attribs, int requestedMinor) {
@@ -62,9 +74,7 @@ HGLRC TryContext(HDC dc, int* attribs, int requestedMinor) {
 }  // namespace
 
 int FindMultisampleFormat(int samples) {
-  if (!RegisterProbeClass()) return 0;
-  HWND probe = CreateWindowExA(0, kProbeClass, "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+  HWND probe = CreateProbeWindow();
   if (!probe) return 0;
   int result = 0;
   HDC dc = GetDC(probe);
