@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 namespace Karvexnm {
 
@@ -78,23 +79,36 @@ std::int32_t cpuMHzFromTsc(std::uint64_t tscDelta);
 // The CPU clock, measured on the first request only. Whether it was measured
 // is its own flag: a measurement of 0 (a frozen time-stamp counter in a
 // virtual machine, a counter frequency of 0) is kept like any other, so no
-// later request waits for another measurement.
+// later request waits for another measurement. Requests from other threads
+// while the measurement runs wait for its result (the program measures on a
+// worker thread started early and reads the result where it needs it).
 class CpuClockOnce {
  public:
   // measure() -> std::int32_t runs on the first call only.
   template <typename Measure>
   std::int32_t get(Measure&& measure) {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!measured_) {
       valueMHz_ = measure();
       measured_ = true;
     }
     return valueMHz_;
   }
-  bool measured() const { return measured_; }
+  bool measured() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return measured_;
+  }
 
  private:
+  mutable std::mutex mutex_;
   bool measured_ = false;
   std::int32_t valueMHz_ = 0;
 };
+
+// The process's CPU clock in MHz (Win32): measured once per process, one
+// second pinned to processor 0 on the first caller's thread; later callers,
+// on any thread, wait for that result. A program that wants its window up
+// first calls it on a worker thread of its own early on.
+std::int32_t processCpuClockMHz();
 
 }  // namespace Karvexnm

@@ -131,15 +131,18 @@ std::int32_t measureCpuClockMHz() {
 }
 
 // The clock belongs to the machine, not to one detection: once per process.
+// Never destroyed: the worker may still be measuring while the process ends.
 CpuClockOnce& processCpuClock() {
-  static CpuClockOnce clock;
+  static CpuClockOnce& clock = *new CpuClockOnce;
   return clock;
 }
 
 }  // namespace
 
+std::int32_t processCpuClockMHz() { return processCpuClock().get(measureCpuClockMHz); }
+
 std::int32_t HardwareContext::measureCpuSpeedMHz() {
-  system.cpuSpeedMHz = processCpuClock().get(measureCpuClockMHz);
+  system.cpuSpeedMHz = processCpuClockMHz();
   return system.cpuSpeedMHz;
 }
 

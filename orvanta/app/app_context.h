@@ -48,7 +48,6 @@ struct AppContext {
   std::int32_t openclDetailPlatform, openclDetailDevice;
 
   // ---- Hardware summary ----
-  std::int32_t cpuSpeedMhz;
   std::int32_t isVistaOrLater;
   std::int32_t physxVersion;
   std::int32_t temperatureAvailable;

@@ -7,7 +7,9 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/safe_text.h"
+#include "karvex/system_info.h"
 #include "orvanta/app/app_context.h"
+#include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/command_line.h"
 #include "orvanta/app/compute_queries.h"
@@ -28,6 +30,14 @@ void trace(const char* fmt, ...) {
   va_start(args, fmt);
   mvTraceMgr::getInstance()->logTraceV(Maravel_nsp::MV_TRACE_INFO, fmt, args);
   va_end(args);
+}
+
+// The CPU clock takes a second of busy-waiting pinned to processor 0; it is
+// measured on this worker, beside the rest of start-up, and whoever needs
+// the value waits for it (CpuSpeedMhz).
+DWORD WINAPI CpuClockWorker(LPVOID) {
+  trace("CPU clock: %d MHz", static_cast<int>(Karvexnm::processCpuClockMHz()));
+  return 0;
 }
 
 void InitDefaults() {
@@ -130,6 +140,8 @@ INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 
 }  // namespace
 
+std::int32_t CpuSpeedMhz() { return Karvexnm::processCpuClockMHz(); }
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // 1-2: defaults and trace log.
   InitDefaults();
@@ -137,6 +149,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   log->setTraceLevel(4);
   log->setLogFileName("Orvanta_");
   trace(ORVANTA_START_BANNER_FORMAT, kProgramName, kVersionMajor, kVersionMinor, kVersionPatch);
+  if (HANDLE clock = CreateThread(nullptr, 0, CpuClockWorker, nullptr, 0, nullptr)) {
+    CloseHandle(clock);
+  }
 
   // 3: instance and common controls.
   gApp.instance = instance;
@@ -180,8 +195,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   gApp.maxGpuClockMhz = gApp.maxMemoryClockMhz = gApp.maxShaderClockMhz = gApp.maxGpuVoltage = 0;
   LogDetectedGpus(*karvex);
 
-  // 9: CPU clock.
-  gApp.cpuSpeedMhz = karvex->getCpuSpeedMHz();
+  // 9: the CPU clock is being measured on its worker (started first thing).
 
   // 10: compute APIs.
   if (gApp.openclInfoEnabled) QueryOpenCl();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,9 +99,17 @@ TEST(OrvantaE2E, DefaultStartShowsSplashThenMainWindowAndQuitsWithZero) {
   EXPECT_EQ(uidriver::comboSelection(run.main, kClDemos), 0);
 
   uidriver::saveScreenshot(screenshotPath("main.bmp"));
+  // The CPU clock is measured on a worker beside start-up and logged when done.
+  EXPECT_TRUE(testsupport::waitUntil(
+      "the CPU clock in the trace log",
+      [&] { return run.traceLog().find("[INFO] CPU clock: ") != std::string::npos; }, 10000));
   EXPECT_EQ(run.quit(), 0);
 
   const std::string log = run.traceLog();
+  const std::size_t clock = log.find("[INFO] CPU clock: ");
+  ASSERT_NE(clock, std::string::npos) << log;
+  EXPECT_GT(std::atoi(log.c_str() + clock + std::strlen("[INFO] CPU clock: ")), 0) << log;
+  EXPECT_EQ(log.find("[INFO] CPU clock: ", clock + 1), std::string::npos) << "measured twice";
   EXPECT_NE(log.find("[INFO] Orvanta 1.9.3 startup"), std::string::npos) << log;
   EXPECT_NE(log.find("[INFO] Detected graphics cards and GPUs:"), std::string::npos) << log;
   EXPECT_NE(log.find("[INFO] Orvanta shutdown ok."), std::string::npos) << log;
