@@ -349,3 +349,30 @@ TEST(WebHostSetting, OneValidationForBothPrograms) {
 }
 
 }  // namespace
+
+#include "orvanta/app/tools_page_texts.h"
+
+namespace {
+
+TEST(ShaderCheck, MessagesOfEveryOutcome) {
+  const ShaderCheckMessage loading =
+      ShaderCheckResultMessage(ShaderKind::kVertex, ShaderCheckOutcome::kLoadingError, "gone");
+  EXPECT_TRUE(loading.error);
+  EXPECT_EQ(loading.text, "Vertex Shader Loading Error:\n\rgone");
+  const ShaderCheckMessage build =
+      ShaderCheckResultMessage(ShaderKind::kPixel, ShaderCheckOutcome::kBuildError, "0:1(1): x");
+  EXPECT_TRUE(build.error);
+  EXPECT_EQ(build.text, "Pixel Shader Error:\n\r0:1(1): x");
+  // A log of warnings does not turn a built shader into an error.
+  const ShaderCheckMessage ok =
+      ShaderCheckResultMessage(ShaderKind::kVertex, ShaderCheckOutcome::kOk, "warning: unused");
+  EXPECT_FALSE(ok.error);
+  EXPECT_EQ(ok.text, "Vertex Shader is ok.");
+  EXPECT_EQ(ShaderCheckResultMessage(ShaderKind::kPixel, ShaderCheckOutcome::kOk, "").text,
+            "Pixel Shader is ok.");
+  EXPECT_STREQ(ShaderFileDialogTitle(ShaderKind::kPixel), "Load Pixel Shader File");
+  EXPECT_STREQ(ShaderFileFilterName(ShaderKind::kVertex),
+               "Vertex Shader / Vertex Program - GLSL Files");
+}
+
+}  // namespace
