@@ -8,8 +8,7 @@ std::string AboutVersionText() {
   return name + " v" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
          std::to_string(kVersionPatch) +
          "\n\r\n\r"
-         "Written by the Pelwick Software team: graphics hardware detection,\n\r"
-         "OpenGL and OpenCL probes, demos and the GPU monitor.\n\r"
+         "Written by the Pelwick Software team.\n\r"
          "Contact: orvanta@pelwick.example\n\r"
          "\n\r" +
          name + " uses Karvex Engine for graphics hardware analysis.";
@@ -21,7 +20,7 @@ constexpr AboutLinkButton kButtons[] = {
     {1136, 400, "Orvanta's Homepage"},
     {1145, 401, "Orvanta DOWNLOAD"},
     {1142, 502, "Karvex's Homepage"},
-    {1140, 11, "Visit Pelwick's site for news and tools"},
+    {1140, 11, "Visit Pelwick's web site"},
     {1233, 500, "Brontide"},
     {1243, 703, "Visit our sponsor, Mirandel Labs"},
     {1143, 600, "Dravik Video Tool"},
