@@ -15,6 +15,7 @@
 #include "tests/e2e/loopback_http_server.h"
 #include "tests/support/browser_double.h"
 #include "tests/support/wait.h"
+#include "tests/wine/registry_sandbox.h"
 
 namespace {
 
@@ -439,6 +440,86 @@ TEST(ShaderCheckNoGlsl, ButtonsDisabled) {
   EXPECT_FALSE(uidriver::isEnabled(run.tools, kPixelShader));
   EXPECT_FALSE(uidriver::isEnabled(run.tools, kGeometryShader));
   EXPECT_TRUE(uidriver::isEnabled(run.tools, kSystemInfo));
+  EXPECT_EQ(run.quit(), 0);
+}
+
+// ---- Link lists of an NVIDIA and an ATI/AMD adapter (Wine's adapter posing) ----
+
+std::string windowsPath(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return "Z:" + path;
+}
+
+std::vector<std::string> vendorEnvironment(const char* folder, const char* scenario) {
+  char path[8192] = {};
+  GetEnvironmentVariableA("PATH", path, sizeof path);
+  return {"ORVANTA_SCENARIO=" + windowsPath(std::string(ORVANTA_SCENARIO_DIR) + "/" + scenario),
+          "PATH=" + windowsPath(folder) + ";" + path, "ORVANTA_WEB_HOST=127.0.0.1:9"};
+}
+
+// The review rows of these keys, in this order, one per search site.
+std::vector<std::string> reviewLabels(const char* prefix, const std::vector<std::string>& keys) {
+  std::vector<std::string> labels;
+  for (const std::string& key : keys) {
+    for (const char* site : {"TechPowerUp GPU database", "Tom's Hardware", "Phoronix"}) {
+      labels.push_back(std::string(prefix) + " " + key + " - " + site);
+    }
+  }
+  return labels;
+}
+
+TEST(ToolsPagePosing, NvidiaLinks) {
+  testregistry::RegistrySandbox registry;
+  const std::string adapter = testregistry::wineAdapterEnumKey();
+  ASSERT_FALSE(adapter.empty());
+  ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
+                                      "PCI\\VEN_10DE&DEV_0191&SUBSYS_82311043&REV_A2"));
+  std::vector<std::string> env = vendorEnvironment(ORVANTA_NVIDIA_TEST_DIR, "nvidia-one.ini");
+  testsupport::BrowserDouble browser(ORVANTA_BROWSER_DOUBLE_DIR);
+  ASSERT_TRUE(browser.registered());
+  env.push_back(browser.environment());
+  OrvantaRun run;
+  ASSERT_TRUE(run.start(env));
+  ASSERT_TRUE(run.showTab(kToolsTab));
+  Sleep(1200);
+  uidriver::saveScreenshot(screenshotPath("tools_page_nvidia.bmp"));
+  EXPECT_EQ(uidriver::controlText(run.tools, kDriverLabel), "NVIDIA graphics drivers list:");
+  EXPECT_EQ(uidriver::controlText(run.tools, kReviewLabel), "NVIDIA graphics cards reviews:");
+  EXPECT_EQ(uidriver::comboItems(run.tools, kDriverLinks),
+            (std::vector<std::string>{"NVIDIA driver downloads", "NVIDIA GeForce drivers",
+                                      "NVIDIA beta and archived drivers", "NVIDIA Unix drivers",
+                                      "NVIDIA driver documentation"}));
+  // "GeForce 8800 GTX": the rows of "8800 GTX", then "8800 GT", then "8800".
+  EXPECT_EQ(uidriver::comboItems(run.tools, kReviewLinks),
+            reviewLabels("GeForce", {"8800 GTX", "8800 GT", "8800"}));
+  EXPECT_TRUE(uidriver::isEnabled(run.tools, kReviewLinks));
+  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kReviewLinks, 1));
+  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kDriverLinks, 1));
+  const std::vector<std::string> opened = browser.waitForAddresses(2, 20000);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "https://www.tomshardware.com/search?searchTerm=8800%20GTX");
+  EXPECT_EQ(opened[1], "https://www.nvidia.com/en-us/geforce/drivers/");
+  EXPECT_EQ(run.quit(), 0);
+}
+
+TEST(ToolsPagePosing, AtiLinks) {
+  testregistry::RegistrySandbox registry;
+  const std::string adapter = testregistry::wineAdapterEnumKey();
+  ASSERT_FALSE(adapter.empty());
+  ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
+                                      "PCI\\VEN_1002&DEV_6898&SUBSYS_E140174B&REV_00"));
+  std::vector<std::string> env = vendorEnvironment(ORVANTA_ATI_TEST_DIR, "ati-crossfire.ini");
+  OrvantaRun run;
+  ASSERT_TRUE(run.start(env));
+  ASSERT_TRUE(run.showTab(kToolsTab));
+  Sleep(1200);
+  uidriver::saveScreenshot(screenshotPath("tools_page_ati.bmp"));
+  EXPECT_EQ(uidriver::controlText(run.tools, kDriverLabel), "ATI graphics drivers:");
+  EXPECT_EQ(uidriver::controlText(run.tools, kReviewLabel), "ATI graphics cards reviews:");
+  EXPECT_EQ(uidriver::comboItems(run.tools, kDriverLinks).size(), 3u);
+  EXPECT_EQ(uidriver::comboItems(run.tools, kReviewLinks), reviewLabels("Radeon", {"5870"}));
   EXPECT_EQ(run.quit(), 0);
 }
 
