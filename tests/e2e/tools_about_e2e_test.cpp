@@ -523,4 +523,43 @@ TEST(ToolsPagePosing, AtiLinks) {
   EXPECT_EQ(run.quit(), 0);
 }
 
+// ---- Submission with an OpenCL GPU (the OpenCL double) ----
+// Run through tests/compute/wine-compute.sh doubles (WINEDLLOVERRIDES makes
+// Wine load the double beside the program's copy in the compute test folder).
+TEST(SubmissionOpenClDouble, ThirtySixFieldsFromTheLastGpuOfPlatformZero) {
+  LoopbackHttpServer server;
+  ASSERT_TRUE(server.start());
+  server.setReply({{ok200("[1]")}});
+  const std::string folder = windowsPath(ORVANTA_COMPUTE_TEST_DIR) + "\\";
+  const std::string ini = folder + "scenarios\\opencl-two-platforms.ini";
+  uidriver::Program app;
+  ASSERT_TRUE(app.start(folder + "orvanta.exe", "",
+                        {"ORVANTA_WEB_HOST=" + server.host(), "ORVANTA_SCENARIO=" + ini},
+                        uidriver::makeWorkFolder("submit-cl")));
+  HWND main = app.waitForWindow(uidriver::titleStartsWith("Pelwick Orvanta"), kStartTimeoutMs);
+  ASSERT_NE(main, nullptr);
+  HWND tools = nullptr;
+  for (HWND p : uidriver::childDialogs(uidriver::control(main, kTabs))) {
+    if (GetDlgItem(p, kSubmit) != nullptr && GetDlgItem(p, kDriverLinks) != nullptr) tools = p;
+  }
+  ASSERT_NE(tools, nullptr);
+  ASSERT_TRUE(uidriver::clickButton(tools, kSubmit));
+  uidriver::MessageBoxInfo box;
+  ASSERT_TRUE(app.waitForMessageBox(15000, &box));
+  EXPECT_EQ(box.text, "Validation data successfully sent.\n\rThank you for your submission!");
+  uidriver::closeMessageBox(box);
+  const std::vector<std::string> requests = server.waitForRequests(1, 2000);
+  ASSERT_EQ(requests.size(), 1u);
+  const std::vector<std::string> f = submittedFields(requests[0]);
+  ASSERT_EQ(f.size(), 36u) << requests[0];
+  // Platform 0 has two GPUs and an accelerator: the last GPU is the Tesla.
+  EXPECT_EQ(f[33], "14");
+  EXPECT_EQ(f[34], "1147");
+  EXPECT_EQ(f[35], "OpenCL%201.1%20CUDA");
+  uidriver::clickButton(main, IDOK);
+  unsigned long code = 1;
+  EXPECT_TRUE(app.waitForExit(20000, &code));
+  EXPECT_EQ(code, 0u);
+}
+
 }  // namespace
