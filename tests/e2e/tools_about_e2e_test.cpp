@@ -3,6 +3,10 @@
 // update check and its dialog, the validation submission and its request,
 // the link lists and buttons (through the browser double), the shader check
 // on llvmpipe, and pictures of both pages and dialog 140.
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -339,17 +343,25 @@ TEST(ToolsPageWine, LinksOfWinesAdapterAndButtons) {
   EXPECT_TRUE(uidriver::isEnabled(run.tools, kPixelShader));
   EXPECT_FALSE(uidriver::isEnabled(run.tools, kGeometryShader));
 
-  // A heading opens nothing; the links and buttons reach the browser.
+  // A heading opens nothing; the links and buttons reach the browser (one at
+  // a time: each opening starts its own browser process).
+  std::vector<std::string> opened;
   ASSERT_TRUE(uidriver::selectComboItem(run.tools, kUsefulLinks, 0));
-  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kUsefulLinks, 1));
-  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kDriverLinks, 0));
-  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kReviewLinks, 0));
-  std::vector<std::string> opened = browser.waitForAddresses(3, 20000);
-  ASSERT_EQ(opened.size(), 3u);
-  EXPECT_EQ(opened[0], "https://www.phoronix.com/");
-  EXPECT_EQ(opened[1],
-            "https://www.intel.com/content/www/us/en/support/products/80939/graphics.html");
-  EXPECT_EQ(opened[2], "https://www.techpowerup.com/gpu-specs/");
+  const struct {
+    int combo, index;
+    const char* address;
+  } picks[] = {
+      {kUsefulLinks, 1, "https://www.phoronix.com/"},
+      {kDriverLinks, 0,
+       "https://www.intel.com/content/www/us/en/support/products/80939/graphics.html"},
+      {kReviewLinks, 0, "https://www.techpowerup.com/gpu-specs/"},
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(uidriver::selectComboItem(run.tools, picks[i].combo, picks[i].index));
+    opened = browser.waitForAddresses(i + 1, 20000);
+    ASSERT_EQ(opened.size(), i + 1);
+    EXPECT_EQ(opened[i], picks[i].address);
+  }
   ASSERT_TRUE(uidriver::clickButton(run.tools, kUserDatabase));
   opened = browser.waitForAddresses(4, 20000);
   ASSERT_EQ(opened.size(), 4u);
@@ -496,10 +508,12 @@ TEST(ToolsPagePosing, NvidiaLinks) {
             reviewLabels("GeForce", {"8800 GTX", "8800 GT", "8800"}));
   EXPECT_TRUE(uidriver::isEnabled(run.tools, kReviewLinks));
   ASSERT_TRUE(uidriver::selectComboItem(run.tools, kReviewLinks, 1));
-  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kDriverLinks, 1));
-  const std::vector<std::string> opened = browser.waitForAddresses(2, 20000);
-  ASSERT_EQ(opened.size(), 2u);
+  std::vector<std::string> opened = browser.waitForAddresses(1, 20000);
+  ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "https://www.tomshardware.com/search?searchTerm=8800%20GTX");
+  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kDriverLinks, 1));
+  opened = browser.waitForAddresses(2, 20000);
+  ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], "https://www.nvidia.com/en-us/geforce/drivers/");
   EXPECT_EQ(run.quit(), 0);
 }
@@ -560,6 +574,53 @@ TEST(SubmissionOpenClDouble, ThirtySixFieldsFromTheLastGpuOfPlatformZero) {
   unsigned long code = 1;
   EXPECT_TRUE(app.waitForExit(20000, &code));
   EXPECT_EQ(code, 0u);
+}
+
+// ---- "More System Information" starts Windows' msinfo32 ----
+
+// Ids of the running processes with that program name.
+std::vector<DWORD> processesNamed(const char* name) {
+  std::vector<DWORD> ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (lstrcmpiA(entry.szExeFile, name) == 0) ids.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return ids;
+}
+
+TEST(ToolsPageWine, MoreSystemInformationStartsMsinfo32) {
+  const std::vector<DWORD> before = processesNamed("msinfo32.exe");
+  OrvantaRun run;
+  ASSERT_TRUE(run.start({"ORVANTA_WEB_HOST=127.0.0.1:9"}));
+  ASSERT_TRUE(run.showTab(kToolsTab));
+  ASSERT_TRUE(uidriver::clickButton(run.tools, kSystemInfo));
+  std::vector<DWORD> started;
+  EXPECT_TRUE(testsupport::waitUntil(
+      "msinfo32.exe runs",
+      [&] {
+        started.clear();
+        for (DWORD id : processesNamed("msinfo32.exe")) {
+          bool old = false;
+          for (DWORD b : before) old = old || b == id;
+          if (!old) started.push_back(id);
+        }
+        return !started.empty();
+      },
+      15000));
+  EXPECT_EQ(started.size(), 1u);
+  for (DWORD id : started) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    if (process != nullptr) {
+      TerminateProcess(process, 0);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  }
+  EXPECT_EQ(run.quit(), 0);
 }
 
 }  // namespace
