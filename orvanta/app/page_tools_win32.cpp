@@ -13,6 +13,7 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
+#include "orvanta/app/engine_lock_wait_win32.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/tools_page_texts.h"
@@ -93,28 +94,6 @@ void OpenPickedLink(HWND dlg, int id) {
   OpenDocument(address.c_str());  // an empty address (heading, spacer) opens nothing
 }
 
-// Waits for the engine lock while still handling this thread's messages: a
-// demo thread holding the lock may be sending a message to one of our
-// windows and waiting for the answer.
-void EnterEngineLockPumping() {
-  bool quit = false;
-  WPARAM quitCode = 0;
-  while (!TryEnterCriticalSection(&gApp.engineLock)) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        quit = true;
-        quitCode = msg.wParam;
-        continue;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-  if (quit) PostQuitMessage(static_cast<int>(quitCode));
-}
-
 void ValidateShaderFile(ShaderKind kind) {
   char path[260] = {};
   const std::string filter = std::string(ShaderFileFilterName(kind)) + '\0' + "*.*" + '\0' + '\0';
@@ -132,7 +111,9 @@ void ValidateShaderFile(ShaderKind kind) {
   ShaderCheckOutcome outcome = ShaderCheckOutcome::kOk;
   std::string detail;
   bool ran = false;
-  EnterEngineLockPumping();
+  // Waiting for the lock keeps handling messages: a demo thread holding it
+  // may be sending a message to one of this thread's windows.
+  EnterLockHandlingMessages(&gApp.engineLock);
   {
     using namespace Maravel_nsp;
     HGLRC previousContext = wglGetCurrentContext();

@@ -26,6 +26,7 @@ struct ServerReply {
   std::vector<std::string> pieces;  // sent one after the other
   unsigned pauseMs = 0;             // between two pieces
   bool neverAnswer = false;         // keep the connection open, send nothing
+  bool holdAfter = false;           // keep the connection open after the pieces
 };
 
 class LoopbackHttpServer {
@@ -138,6 +139,10 @@ class LoopbackHttpServer {
     for (std::size_t i = 0; i < reply.pieces.size(); ++i) {
       if (i > 0 && reply.pauseMs > 0) Sleep(reply.pauseMs);
       send(client, reply.pieces[i].data(), static_cast<int>(reply.pieces[i].size()), 0);
+    }
+    if (reply.holdAfter) {
+      held_.push_back(client);
+      return;
     }
     shutdown(client, SD_SEND);
     Sleep(50);
