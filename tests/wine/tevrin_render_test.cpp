@@ -196,7 +196,11 @@ TEST_F(TevrinRender, StartupMakesTheDummyWindowAndKeepsTheCallersContext) {
   ASSERT_NE(context, nullptr);
   ASSERT_TRUE(wglMakeCurrent(dc, context));
 
+  const ULONGLONG start = GetTickCount64();
   ASSERT_EQ(m->startup(2, 0, nullptr), MV_OK);
+  // What the hidden window and its context add to the program's start.
+  std::printf("engine startup with its dummy window: %llu ms\n",
+              static_cast<unsigned long long>(GetTickCount64() - start));
   EXPECT_EQ(m->getRenderWindowCount(), 1u);  // the dummy, before anyone asks
   EXPECT_EQ(wglGetCurrentContext(), context);
   mvRenderWindow* dummy = m->getDummyRenderWindow();
