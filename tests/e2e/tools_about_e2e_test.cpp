@@ -347,6 +347,10 @@ TEST(ToolsPageWine, LinksOfWinesAdapterAndButtons) {
   // a time: each opening starts its own browser process).
   std::vector<std::string> opened;
   ASSERT_TRUE(uidriver::selectComboItem(run.tools, kUsefulLinks, 0));
+  // (The page reads the selection when it handles the notification: the
+  // next pick waits until this one is surely handled.)
+  Sleep(1500);
+  EXPECT_TRUE(browser.addresses().empty()) << browser.addresses()[0];
   const struct {
     int combo, index;
     const char* address;
