@@ -1,7 +1,5 @@
 #include "gpu/web_links.h"
 
-#include <cstring>
-
 namespace Brontide {
 
 namespace {
@@ -17,11 +15,6 @@ constexpr WebLink kWebLinks[] = {
     {32783, "Dravik Video Tool", 601},
 };
 
-bool isHostCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-         c == '-';
-}
-
 }  // namespace
 
 const WebLink* webLinks(std::size_t* count) {
@@ -34,25 +27,6 @@ const WebLink* webLinkForCommand(std::uint32_t command) {
     if (link.command == command) return &link;
   }
   return nullptr;
-}
-
-std::string webHostFromSetting(const char* value) {
-  // The address is handed to the shell's "open": only a host name or address
-  // with an optional numeric port is accepted, nothing that could turn the
-  // address into a path, another scheme or extra arguments.
-  if (value == nullptr || value[0] == '\0') return kDefaultWebHost;
-  const std::size_t length = std::strlen(value);
-  if (length > 253) return kDefaultWebHost;
-  std::size_t i = 0;
-  while (i < length && isHostCharacter(value[i])) ++i;
-  if (i == 0 || value[0] == '-' || value[0] == '.') return kDefaultWebHost;
-  if (i < length) {
-    if (value[i] != ':' || i + 1 == length || length - i - 1 > 5) return kDefaultWebHost;
-    for (std::size_t k = i + 1; k < length; ++k) {
-      if (value[k] < '0' || value[k] > '9') return kDefaultWebHost;
-    }
-  }
-  return value;
 }
 
 std::string redirectAddress(const std::string& host, std::int32_t redirectId) {

@@ -1,17 +1,19 @@
 // The Links menu and the About box's buttons: pages on the maker's web server.
 //
-// The server's host comes from the environment variable BRONTIDE_WEB_HOST,
-// read once at start-up ("host" or "host:port"); the default is
-// "www.pelwick.example".
+// The server's host is the setting both programs share
+// (karvex/web_host.h: ORVANTA_WEB_HOST, "host" or "host:port", default
+// "www.pelwick.example"), read once at start-up.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "karvex/web_host.h"
+
 namespace Brontide {
 
-constexpr const char* kDefaultWebHost = "www.pelwick.example";
-constexpr const char* kWebHostVariable = "BRONTIDE_WEB_HOST";
+using Karvexnm::kDefaultWebHost;
+using Karvexnm::kWebHostVariable;
 
 struct WebLink {
   std::uint32_t command;
@@ -24,9 +26,8 @@ const WebLink* webLinks(std::size_t* count);
 // The link of a menu command; null for any other command.
 const WebLink* webLinkForCommand(std::uint32_t command);
 
-// The host to use for a setting's value: the value when it is a plain host
-// name or address with an optional port, else the default.
-std::string webHostFromSetting(const char* value);
+// The host to use for a setting's value (the shared validation).
+using Karvexnm::webHostFromSetting;
 
 // "http://<host>/redirect.php?id=<id>".
 std::string redirectAddress(const std::string& host, std::int32_t redirectId);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "tevrin/mv_gpu_shader.h"
 #include "tevrin/mv_hardware_caps.h"
 #include "tevrin/mv_kma.h"
 #include "tevrin/mv_linked_list.h"
@@ -23,8 +24,10 @@ class Maravel {
  public:
   static Maravel* getInstance();
 
-  // Records the OpenGL version the program asked for; the name may be null.
-  // Cheap: the hidden dummy window is made on first use.
+  // Records the OpenGL version the program asked for (the name may be null)
+  // and makes the hidden dummy window on the calling thread, which should be
+  // the one that lives until shutdown. The caller's current context stays
+  // current.
   MV_RETURN_CODE startup(int glMajor, int glMinor, const char* name);
   // Destroys every render window (the native window given, if any, is left
   // alone) and forgets the caps.
@@ -46,7 +49,8 @@ class Maravel {
   // Presents the frame drawn into the current render window.
   bool displayCurrentRenderWindow();
   // A hidden 2 x 2 window with its own context, for work that needs a
-  // context but no visible surface (shader compilation).
+  // context but no visible surface (shader compilation); made at startup
+  // (again on first use should that have failed).
   mvRenderWindow* getDummyRenderWindow();
   std::size_t getRenderWindowCount() const { return windows_.size(); }
 

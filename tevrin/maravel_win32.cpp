@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "tevrin/maravel.h"
+#include "tevrin/mv_gpu_shader.h"
 
 namespace Maravel_nsp {
 
@@ -70,6 +71,20 @@ MV_RETURN_CODE Maravel::startup(int glMajor, int glMinor, const char* name) {
   started_ = true;
   mvTraceMgr::getInstance()->logTrace(MV_TRACE_INFO, "Tevrin startup (OpenGL %d.%d requested)",
                                       glMajor, glMinor);
+  // The hidden dummy window belongs to the thread that starts the engine (the
+  // program's interface thread), so it lives until shutdown: made later by a
+  // demo thread it would die with that thread. The caller's current context
+  // is put back.
+  HGLRC previousContext = wglGetCurrentContext();
+  HDC previousDc = wglGetCurrentDC();
+  if (getDummyRenderWindow() != nullptr) {
+    if (previousContext != nullptr) {
+      wglMakeCurrent(previousDc, previousContext);
+    } else {
+      wglMakeCurrent(nullptr, nullptr);
+    }
+    current_ = nullptr;
+  }
   return MV_OK;
 }
 

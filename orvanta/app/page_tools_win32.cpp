@@ -1,15 +1,212 @@
 // The "Tools" page: a modeless child dialog of the tab control, filled once.
+// Web links chosen by the main GPU's vendor, the GLSL shader check through
+// the engine, the system information tool and the "Validation" box.
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <string>
+#include <vector>
+
+#include "karvex/Karvex.h"
+#include "karvex/safe_text.h"
+#include "karvex/web_host.h"
+#include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
+#include "orvanta/app/engine_lock_wait_win32.h"
+#include "orvanta/app/messages.h"
 #include "orvanta/app/pages.h"
+#include "orvanta/app/tools_page_texts.h"
+#include "orvanta/app/validation_submit_win32.h"
+#include "orvanta/app/web_link_table.h"
+#include "orvanta/resources/tools_page_ids.h"
+#include "tevrin/maravel.h"
+
+using Karvexnm::Karvex;
+
+namespace {
+
+// OpenGL 2.0 (GLSL) in the library's feature flags.
+constexpr std::int32_t kOpenGl20Flag = 25;
+
+std::string ReviewSubjectNow() {
+  return ReviewSubject(gApp.rendererName, Karvex::getInstance()->getGlRenderer());
+}
+
+void FillCombo(HWND dlg, int id, const std::vector<std::string>& items) {
+  HWND combo = GetDlgItem(dlg, id);
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items) {
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+}
+
+void FillToolsPage(HWND dlg) {
+  Karvex& k = *Karvex::getInstance();
+  SetDlgItemTextA(dlg, IDC_TOOLS_NAME, "Anonymous");
+  SendDlgItemMessageA(dlg, IDC_TOOLS_EMAIL, EM_LIMITTEXT, 127, 0);
+  SendDlgItemMessageA(dlg, IDC_TOOLS_NAME, EM_LIMITTEXT, 127, 0);
+  EnableWindow(GetDlgItem(dlg, IDC_TOOLS_GEOMETRY_SHADER), FALSE);
+  if (!k.hasFeature(kOpenGl20Flag)) {
+    EnableWindow(GetDlgItem(dlg, IDC_TOOLS_VERTEX_SHADER), FALSE);
+    EnableWindow(GetDlgItem(dlg, IDC_TOOLS_PIXEL_SHADER), FALSE);
+  }
+  SetDlgItemTextA(dlg, IDC_TOOLS_USER_DATABASE, kUserGpuDatabaseCaption);
+  UnthemeControl(GetDlgItem(dlg, IDC_TOOLS_LINKS_GROUP));
+  UnthemeControl(GetDlgItem(dlg, IDC_TOOLS_SHADER_GROUP));
+  UnthemeControl(GetDlgItem(dlg, IDC_TOOLS_VALIDATION_GROUP));
+
+  const std::int32_t vendor = k.getMainVendorKind();
+  gApp.driverLinks = DriverLinksFor(vendor);
+  gApp.reviewLinks = ReviewLinksFor(vendor);
+  SetDlgItemTextA(dlg, IDC_TOOLS_DRIVER_LABEL, DriverLinksLabel(vendor));
+  SetDlgItemTextA(dlg, IDC_TOOLS_REVIEW_LABEL, ReviewLinksLabel(vendor));
+  FillCombo(dlg, IDC_TOOLS_DRIVER_LINKS, WebLinkLabels(gApp.driverLinks));
+  const std::vector<std::string> reviews =
+      ReviewLabels(MatchingReviewRows(gApp.reviewLinks, ReviewSubjectNow()));
+  FillCombo(dlg, IDC_TOOLS_REVIEW_LINKS, reviews);
+  if (reviews.empty()) {
+    EnableWindow(GetDlgItem(dlg, IDC_TOOLS_REVIEW_LABEL), FALSE);
+    EnableWindow(GetDlgItem(dlg, IDC_TOOLS_REVIEW_LINKS), FALSE);
+  }
+  FillCombo(dlg, IDC_TOOLS_USEFUL_LINKS, WebLinkLabels(&kUsefulLinkSection));
+}
+
+std::int32_t Selection(HWND dlg, int id) {
+  return static_cast<std::int32_t>(SendDlgItemMessageA(dlg, id, CB_GETCURSEL, 0, 0));
+}
+
+void OpenPickedLink(HWND dlg, int id) {
+  const std::int32_t index = Selection(dlg, id);
+  std::string address;
+  switch (id) {
+    case IDC_TOOLS_DRIVER_LINKS:
+      address = WebLinkAddress(gApp.driverLinks, index);
+      break;
+    case IDC_TOOLS_REVIEW_LINKS:
+      address = ReviewAddress(MatchingReviewRows(gApp.reviewLinks, ReviewSubjectNow()), index);
+      break;
+    default:
+      address = WebLinkAddress(&kUsefulLinkSection, index);
+      break;
+  }
+  OpenDocument(address.c_str());  // an empty address (heading, spacer) opens nothing
+}
+
+void ValidateShaderFile(ShaderKind kind) {
+  char path[260] = {};
+  const std::string filter = std::string(ShaderFileFilterName(kind)) + '\0' + "*.*" + '\0' + '\0';
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = nullptr;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = sizeof path;
+  ofn.lpstrTitle = ShaderFileDialogTitle(kind);
+  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameA(&ofn)) return;
+
+  ShaderCheckOutcome outcome = ShaderCheckOutcome::kOk;
+  std::string detail;
+  bool ran = false;
+  // Waiting for the lock keeps handling messages: a demo thread holding it
+  // may be sending a message to one of this thread's windows.
+  EnterLockHandlingMessages(&gApp.engineLock);
+  {
+    using namespace Maravel_nsp;
+    HGLRC previousContext = wglGetCurrentContext();
+    HDC previousDc = wglGetCurrentDC();
+    Maravel* engine = Maravel::getInstance();
+    mvRenderWindow* dummy = engine->getDummyRenderWindow();
+    mvGpuShader* shader = dummy != nullptr && engine->setCurrentRenderWindow(dummy)
+                              ? mvGPUShaderMgr::getInstance()->createGPUShader("gpu_shader_de_test")
+                              : nullptr;
+    if (shader != nullptr) {
+      ran = true;
+      const MV_RETURN_CODE loaded = kind == ShaderKind::kVertex
+                                        ? shader->loadVertexShaderFromFile(path)
+                                        : shader->loadPixelShaderFromFile(path);
+      if (loaded != MV_OK) {
+        outcome = ShaderCheckOutcome::kLoadingError;
+        detail = shader->getLoadingErrorText();
+      } else if (shader->buildProgram() != MV_OK) {
+        outcome = ShaderCheckOutcome::kBuildError;
+        detail = shader->getLog();
+      }
+      shader->releaseProgram();
+      mvGPUShaderMgr::getInstance()->killGpuShader(shader);
+    }
+    // The interface thread's own context, if it had one, is current again.
+    wglMakeCurrent(previousContext != nullptr ? previousDc : nullptr, previousContext);
+  }
+  LeaveCriticalSection(&gApp.engineLock);
+  if (!ran) return;
+  // The boxes come after the lock is left: demos keep drawing meanwhile.
+  const ShaderCheckMessage message = ShaderCheckResultMessage(kind, outcome, detail);
+  if (message.error) {
+    ShowError("%s", message.text.c_str());
+  } else {
+    ShowInfo("%s", message.text.c_str());
+  }
+}
+
+}  // namespace
 
 INT_PTR CALLBACK ToolsPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
+      if (!gApp.toolsPageFilled) FillToolsPage(dlg);
       gApp.toolsPageFilled = 1;
       return TRUE;
-    case WM_CTLCOLORSTATIC:
-      return PageStaticColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam),
-                               false);
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      const int code = HIWORD(wParam);
+      switch (id) {
+        case IDC_TOOLS_DRIVER_LINKS:
+        case IDC_TOOLS_REVIEW_LINKS:
+        case IDC_TOOLS_USEFUL_LINKS:
+          if (code == CBN_SELCHANGE) OpenPickedLink(dlg, id);
+          return TRUE;
+        case IDC_TOOLS_VERTEX_SHADER:
+        case IDC_TOOLS_PIXEL_SHADER:
+          if (code == BN_CLICKED) {
+            UserActionGuard guard;
+            if (guard.entered()) {
+              ValidateShaderFile(id == IDC_TOOLS_VERTEX_SHADER ? ShaderKind::kVertex
+                                                               : ShaderKind::kPixel);
+            }
+          }
+          return TRUE;
+        case IDC_TOOLS_SUBMIT:
+          if (code == BN_CLICKED) {
+            UserActionGuard guard;
+            if (guard.entered()) SubmitValidation(dlg);
+          }
+          return TRUE;
+        case IDC_TOOLS_SYSTEM_INFO:
+          if (code == BN_CLICKED) OpenDocument("msinfo32.exe");
+          return TRUE;
+        case IDC_TOOLS_USER_DATABASE:
+          if (code == BN_CLICKED) {
+            OpenDocument(UserGpuDatabaseAddress(Karvexnm::webHostSetting()).c_str());
+          }
+          return TRUE;
+        case IDC_TOOLS_XML_EXPORT:
+          // The report dialog opens here once the report is part of the program.
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    }
+    case WM_CTLCOLORSTATIC: {
+      HWND control = reinterpret_cast<HWND>(lParam);
+      const int id = GetDlgCtrlID(control);
+      return PageStaticColours(control, reinterpret_cast<HDC>(wParam),
+                               id == IDC_TOOLS_LINKS_GROUP || id == IDC_TOOLS_SHADER_GROUP ||
+                                   id == IDC_TOOLS_VALIDATION_GROUP);
+    }
     default:
       return FALSE;
   }

@@ -2,17 +2,20 @@
 // maker's web server (through its redirect page) and the vendors' pages of
 // the compute APIs.
 //
-// The maker's server host is a setting: the environment variable
-// ORVANTA_WEB_HOST ("host" or "host:port"), default "www.pelwick.example".
+// The maker's server host is the setting both programs share
+// (karvex/web_host.h: ORVANTA_WEB_HOST, "host" or "host:port", default
+// "www.pelwick.example").
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "karvex/web_host.h"
+
 constexpr const char* kMakerSiteName = "Pelwick";
-constexpr const char* kDefaultMakerHost = "www.pelwick.example";
-constexpr const char* kMakerHostVariable = "ORVANTA_WEB_HOST";
+constexpr const char* kDefaultMakerHost = Karvexnm::kDefaultWebHost;
+constexpr const char* kMakerHostVariable = Karvexnm::kWebHostVariable;
 
 // Redirect ids of the compute pages' maker buttons.
 constexpr std::int32_t kCudaRedirectId = 23;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tevrin/maravel.h"
@@ -44,6 +45,7 @@ class TevrinRender : public testing::Test {
 
 TEST_F(TevrinRender, RenderWindowDrawsAndPresents) {
   Maravel* m = Maravel::getInstance();
+  const std::size_t before = m->getRenderWindowCount();
   mvRenderWindow* rw = m->createRenderWindow(window_, 160, 120, 32, 24, 8, 0, 2, 0, 1);
   ASSERT_NE(rw, nullptr);
   EXPECT_EQ(m->getCurrentRenderWindow(), rw);
@@ -76,7 +78,7 @@ TEST_F(TevrinRender, RenderWindowDrawsAndPresents) {
 
   m->destroyRenderWindow(rw);
   EXPECT_EQ(m->getCurrentRenderWindow(), nullptr);
-  EXPECT_EQ(m->getRenderWindowCount(), 0u);
+  EXPECT_EQ(m->getRenderWindowCount(), before);
 }
 
 TEST_F(TevrinRender, MultisampledRenderWindowGetsItsSamples) {
@@ -172,6 +174,132 @@ TEST_F(TevrinRender, ThreadsDrawTheirOwnWindowsUnderOneLock) {
     DestroyWindow(work[i].window);
   }
   DeleteCriticalSection(&lock);
+}
+
+}  // namespace
+
+// ---- Dummy window made at startup; shader manager ----
+namespace {
+
+TEST_F(TevrinRender, StartupMakesTheDummyWindowAndKeepsTheCallersContext) {
+  Maravel* m = Maravel::getInstance();
+  m->shutdown(nullptr);
+  HWND own = newWindow();
+  HDC dc = GetDC(own);
+  PIXELFORMATDESCRIPTOR pfd{};
+  pfd.nSize = sizeof pfd;
+  pfd.nVersion = 1;
+  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  pfd.cColorBits = 32;
+  SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
+  HGLRC context = wglCreateContext(dc);
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(wglMakeCurrent(dc, context));
+
+  const ULONGLONG start = GetTickCount64();
+  ASSERT_EQ(m->startup(2, 0, nullptr), MV_OK);
+  // What the hidden window and its context add to the program's start.
+  std::printf("engine startup with its dummy window: %llu ms\n",
+              static_cast<unsigned long long>(GetTickCount64() - start));
+  EXPECT_EQ(m->getRenderWindowCount(), 1u);  // the dummy, before anyone asks
+  EXPECT_EQ(wglGetCurrentContext(), context);
+  mvRenderWindow* dummy = m->getDummyRenderWindow();
+  ASSERT_NE(dummy, nullptr);
+  EXPECT_EQ(GetWindowThreadProcessId(static_cast<HWND>(dummy->getNativeWindow()), nullptr),
+            GetCurrentThreadId());
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(context);
+  ReleaseDC(own, dc);
+  DestroyWindow(own);
+}
+
+// A demo thread that asks for the dummy window after startup: the window
+// still belongs to the starting thread and outlives the demo thread.
+DWORD WINAPI askForDummy(LPVOID out) {
+  *static_cast<mvRenderWindow**>(out) = Maravel::getInstance()->getDummyRenderWindow();
+  return 0;
+}
+
+TEST_F(TevrinRender, DummyWindowOutlivesADemoThreadThatAskedForIt) {
+  mvRenderWindow* seen = nullptr;
+  HANDLE thread = CreateThread(nullptr, 0, askForDummy, &seen, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(thread, 10000);
+  CloseHandle(thread);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_TRUE(IsWindow(static_cast<HWND>(seen->getNativeWindow())));
+  EXPECT_TRUE(Maravel::getInstance()->setCurrentRenderWindow(seen));
+}
+
+std::string writeTemp(const char* name, const char* text) {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  const std::string path =
+      std::string(folder) + name + std::to_string(GetCurrentProcessId()) + ".glsl";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f) {
+    std::fputs(text, f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+TEST_F(TevrinRender, ShaderManagerBuildsGoodShadersAndReportsBadOnes) {
+  Maravel* m = Maravel::getInstance();
+  ASSERT_TRUE(m->setCurrentRenderWindow(m->getDummyRenderWindow()));
+  mvGPUShaderMgr* mgr = mvGPUShaderMgr::getInstance();
+  const std::size_t before = mgr->getShaderCount();
+
+  const std::string good = writeTemp(
+      "tevrin_good_vs", "void main() { gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n");
+  mvGpuShader* s = mgr->createGPUShader("gpu_shader_de_test");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(mgr->getShaderCount(), before + 1);
+  ASSERT_EQ(s->loadVertexShaderFromFile(good.c_str()), MV_OK);
+  EXPECT_EQ(s->buildProgram(), MV_OK) << s->getLog();
+  EXPECT_TRUE(s->isCompiled());
+  EXPECT_TRUE(s->isLinked());
+  s->releaseProgram();
+  mgr->killGpuShader(s);
+  EXPECT_EQ(mgr->getShaderCount(), before);
+
+  // A pixel shader with a warning only (an unused variable) still builds.
+  s = mgr->createGPUShader("gpu_shader_de_test");
+  ASSERT_EQ(s->loadPixelShaderFromMemory("#version 110\nvoid main() { float unused; "
+                                         "gl_FragColor = vec4(1.0); }\n"),
+            MV_OK);
+  EXPECT_EQ(s->buildProgram(), MV_OK) << s->getLog();
+  mgr->killGpuShader(s);
+
+  // Not a shader: the compile fails and the log says why.
+  const std::string bad = writeTemp("tevrin_bad_vs", "This is not GLSL at all.\n");
+  s = mgr->createGPUShader("gpu_shader_de_test");
+  ASSERT_EQ(s->loadVertexShaderFromFile(bad.c_str()), MV_OK);
+  EXPECT_EQ(s->buildProgram(), MV_ERROR);
+  EXPECT_FALSE(s->isCompiled());
+  EXPECT_FALSE(s->getLog().empty());
+  mgr->killGpuShader(s);
+
+  // A file that is not there fails to load with a text naming it.
+  s = mgr->createGPUShader("gpu_shader_de_test");
+  EXPECT_EQ(s->loadPixelShaderFromFile("Z:\\no\\such\\file.glsl"), MV_ERROR);
+  EXPECT_NE(s->getLoadingErrorText().find("file.glsl"), std::string::npos);
+  mgr->killGpuShader(s);
+  EXPECT_EQ(mgr->getShaderCount(), before);
+  DeleteFileA(good.c_str());
+  DeleteFileA(bad.c_str());
+
+  // The engine still draws afterwards.
+  HWND w = newWindow();
+  mvRenderWindow* rw = m->createRenderWindow(w, 64, 64, 32, 24, 8, 0, 2, 0, 1);
+  ASSERT_NE(rw, nullptr);
+  glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  unsigned char pixel[4] = {};
+  glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[0], 255);
+  m->destroyRenderWindow(rw);
+  DestroyWindow(w);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "orvanta/app/validation_record.h"
+
+#include <cstring>
+
+#include "orvanta/app/compute_records.h"
+#include "orvanta/app/url_filter.h"
+#include "orvanta/app/version.h"
+
+void FillValidationOpenCl(ValidationRecord& record, const AppContext& app) {
+  record.clComputeUnits = 0;
+  record.clMaxClockMhz = 0;
+  record.clDeviceVersion[0] = '\0';
+  record.withOpenCl = ClFirstPlatformHasDevice(app);
+  const OpenClPlatformRecord* platform = ClPlatform(app, 0);
+  if (platform == nullptr) return;
+  for (std::uint32_t i = 0; i < platform->deviceCount; ++i) {
+    const OpenClDeviceRecord& device = platform->devices[i];
+    if ((device.type & CL_DEVICE_TYPE_GPU) == 0) continue;
+    record.clComputeUnits = static_cast<std::int32_t>(device.maxComputeUnits);
+    record.clMaxClockMhz = static_cast<std::int32_t>(device.maxClockMhz);
+    std::memcpy(record.clDeviceVersion, device.version, sizeof record.clDeviceVersion);
+    record.clDeviceVersion[sizeof record.clDeviceVersion - 1] = '\0';
+  }
+}
+
+namespace {
+
+// At most 127 characters of a record text (the record's buffers are 128
+// bytes, so this only guards a record filled by hand).
+std::string raw(const char* text) {
+  std::size_t n = 0;
+  while (n < 127 && text[n] != '\0') ++n;
+  return std::string(text, n);
+}
+
+}  // namespace
+
+std::string ValidationWireForm(const ValidationRecord& r) {
+  const std::int32_t numbers[] = {r.vendorId,           r.deviceId,           r.cpuSpeedMhz,
+                                  r.textureUnits,       r.vertexTextureUnits, r.pixelTextureUnits,
+                                  r.geometryTextureUnits, r.ropCount,         r.gpuCount,
+                                  r.videoMemoryMB,      r.gpuTemperature,     r.unifiedShaders,
+                                  r.vertexShaders,      r.pixelShaders,       r.maxMsaaSamples,
+                                  r.maxTextureSize,     r.maxViewportSize,    r.maxDrawBuffers,
+                                  r.maxVertexUniforms,  r.maxFragmentUniforms,
+                                  r.maxGeometryUniforms};
+  std::string out;
+  for (std::int32_t n : numbers) {
+    out += std::to_string(n);
+    out += '|';
+  }
+  const char* filtered[] = {r.biosVersion, r.cpuName,       r.glslVersion,
+                            r.codename,    r.driverVersion, r.glVersion,
+                            r.osDescription, r.driverRenderer, r.glRenderer};
+  for (const char* text : filtered) {
+    out += UrlFilter(text);
+    out += '|';
+  }
+  out += raw(r.email);
+  out += '|';
+  out += UrlFilter(r.userName);
+  out += '|';
+  out += raw(r.macAddress);
+  if (r.withOpenCl) {
+    out += '|' + std::to_string(r.clComputeUnits);
+    out += '|' + std::to_string(r.clMaxClockMhz);
+    out += '|' + UrlFilter(r.clDeviceVersion);
+  }
+  return out;
+}
+
+std::string ValidationRequest(const std::string& wireForm, const std::string& host,
+                              const char* buildDate, const char* buildTime) {
+  const std::string program = "Orvanta_" + std::to_string(kVersionMajor) + "." +
+                              std::to_string(kVersionMinor) + "." +
+                              std::to_string(kVersionPatch) + "_Build_" +
+                              (buildDate ? buildDate : "") + "_at_" + (buildTime ? buildTime : "");
+  return "GET /gpu/db/validate.php?vd=" + wireForm + " HTTP/1.1\r\n" + "Host: " + host + "\r\n" +
+         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n" + "\r\n";
+}
+
+std::string ValidationAnswer(const char* received, std::size_t length) {
+  if (received == nullptr) return std::string();
+  const std::string text(received, length);
+  const std::size_t open = text.find('[');
+  if (open == std::string::npos || text.find(']') == std::string::npos) return std::string();
+  if (open + 1 < text.size() && text[open + 1] == ']') return std::string();
+  std::size_t close = text.find(']', open + 1);
+  if (close == std::string::npos) close = text.size();
+  std::size_t n = close - open - 1;
+  if (n > 511) n = 511;
+  return text.substr(open + 1, n);
+}
+
+SubmissionOutcome SubmissionOutcomeFor(const std::string& answer, bool emailGiven) {
+  if (answer.empty() || answer == "_NULL_") return SubmissionOutcome::kFailed;
+  return emailGiven ? SubmissionOutcome::kThanksWithEmail : SubmissionOutcome::kThanks;
+}
+
+const char* SubmissionOutcomeText(SubmissionOutcome outcome) {
+  switch (outcome) {
+    case SubmissionOutcome::kThanksWithEmail:
+      return "Validation data successfully sent.\n\rYou will receive an email with the url of the "
+             "validation data.\n\rThank you for your submission!";
+    case SubmissionOutcome::kThanks:
+      return "Validation data successfully sent.\n\rThank you for your submission!";
+    case SubmissionOutcome::kFailed:
+    default:
+      return "Could not send validation data. Sorry...";
+  }
+}

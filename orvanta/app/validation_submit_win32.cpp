@@ -1,0 +1,181 @@
+#include "orvanta/app/validation_submit_win32.h"
+
+// clang-format off
+#include <winsock2.h>
+#include <windows.h>
+#include <iphlpapi.h>
+// clang-format on
+
+#include <vector>
+
+#include "karvex/Karvex.h"
+#include "karvex/safe_text.h"
+#include "karvex/web_host.h"
+#include "orvanta/app/about_page_texts.h"
+#include "orvanta/app/app_context.h"
+#include "orvanta/app/http_client_win32.h"
+#include "orvanta/app/messages.h"
+#include "orvanta/app/update_check.h"
+#include "orvanta/app/url_filter.h"
+#include "orvanta/resources/about_page_ids.h"
+#include "orvanta/resources/tools_page_ids.h"
+
+using Karvexnm::Karvex;
+
+namespace {
+
+// IP Helper's adapter list, loaded by name when first needed (the types
+// come from its header; nothing is linked).
+using GetAdaptersInfoFn = ULONG(WINAPI*)(PIP_ADAPTER_INFO, PULONG);
+
+}  // namespace
+
+std::string GetMacAddressText() {
+  static const GetAdaptersInfoFn getAdaptersInfo = [] {
+    HMODULE library = LoadLibraryA("iphlpapi.dll");
+    return library ? reinterpret_cast<GetAdaptersInfoFn>(
+                         reinterpret_cast<void*>(GetProcAddress(library, "GetAdaptersInfo")))
+                   : nullptr;
+  }();
+  if (getAdaptersInfo == nullptr) return kNoMacAddressText;
+  ULONG size = 0;
+  if (getAdaptersInfo(nullptr, &size) != ERROR_BUFFER_OVERFLOW || size == 0) {
+    return kNoMacAddressText;
+  }
+  std::vector<IP_ADAPTER_INFO> storage(size / sizeof(IP_ADAPTER_INFO) + 1);
+  IP_ADAPTER_INFO* first = storage.data();
+  if (getAdaptersInfo(first, &size) != ERROR_SUCCESS) return kNoMacAddressText;
+  const UINT length = first->AddressLength < MAX_ADAPTER_ADDRESS_LENGTH
+                          ? first->AddressLength
+                          : MAX_ADAPTER_ADDRESS_LENGTH;
+  return FormatMacAddress(first->Address, length);
+}
+
+ValidationRecord ReadValidationRecord(const char* email, const char* name) {
+  Karvex& k = *Karvex::getInstance();
+  ValidationRecord r{};
+  r.vendorId = k.getVendorId();
+  r.deviceId = k.getDeviceId();
+  r.cpuSpeedMhz = gApp.cpuSpeedMhz;
+  r.textureUnits = k.getMaxTextureUnits();
+  r.vertexTextureUnits = k.getMaxVertexTextureUnits();
+  r.pixelTextureUnits = k.getMaxPixelTextureUnits();
+  r.geometryTextureUnits = k.getMaxGeometryTextureUnits();
+  r.ropCount = k.getRopCount();
+  r.gpuCount = k.getGpuCount();
+  r.videoMemoryMB = k.getVideoMemoryMB();
+  r.gpuTemperature = static_cast<std::int32_t>(k.getMainGpuTemperature(0));
+  r.unifiedShaders = k.getUnifiedShaders();
+  r.vertexShaders = k.getVertexShaders();
+  r.pixelShaders = k.getPixelShaders();
+  const std::int32_t modes = k.getMsaaModeCount();
+  r.maxMsaaSamples = modes > 0 ? k.getMsaaModeSamples(modes - 1) : 0;
+  r.maxTextureSize = k.getMaxTextureSize();
+  r.maxViewportSize = k.getMaxViewportWidth();
+  r.maxDrawBuffers = k.getMaxDrawBuffers();
+  r.maxVertexUniforms = k.getMaxVertexUniformComponents();
+  r.maxFragmentUniforms = k.getMaxFragmentUniformComponents();
+  r.maxGeometryUniforms = k.getMaxGeometryUniformComponents();
+  Karvexnm::copyTruncated(r.biosVersion, k.getBiosVersion());
+  Karvexnm::copyTruncated(r.cpuName, k.getCpuName());
+  Karvexnm::copyTruncated(r.glslVersion, k.getGlslVersionText());
+  Karvexnm::copyTruncated(r.codename, k.getCodename());
+  Karvexnm::copyTruncated(r.driverVersion, k.getDriverVersionString());
+  Karvexnm::copyTruncated(r.glVersion, k.getGlVersionText());
+  Karvexnm::copyTruncated(r.osDescription, k.getOsDescription());
+  Karvexnm::copyTruncated(r.driverRenderer, k.getDriverRenderer());
+  Karvexnm::copyTruncated(r.glRenderer, k.getGlRenderer());
+  Karvexnm::copyTruncated(r.email, email);
+  Karvexnm::copyTruncated(r.userName, name);
+  Karvexnm::copyTruncated(r.macAddress, GetMacAddressText().c_str());
+  FillValidationOpenCl(r, gApp);
+  return r;
+}
+
+void SubmitValidation(HWND toolsPage) {
+  if (!Karvex::getInstance()->hasPrimaryAdapter()) return;
+  char email[128] = {};
+  char name[128] = {};
+  GetDlgItemTextA(toolsPage, IDC_TOOLS_EMAIL, email, sizeof email);
+  if (email[0] != '\0' && !IsValidEmail(email)) {
+    ShowError("%s", kInvalidEmailText);
+    return;
+  }
+  GetDlgItemTextA(toolsPage, IDC_TOOLS_NAME, name, sizeof name);
+  const ValidationRecord record = ReadValidationRecord(email, name);
+  const std::string host = Karvexnm::webHostSetting();
+  const std::string request =
+      ValidationRequest(ValidationWireForm(record), host, __DATE__, __TIME__);
+  const HttpExchange exchange = HttpExchangeWithServer(host, request, kServerTimeoutMs);
+  // A connection or send failure ends without a message.
+  if (!exchange.connected || !exchange.sent) return;
+  const std::string answer = ValidationAnswer(exchange.received.data(), exchange.received.size());
+  const SubmissionOutcome outcome = SubmissionOutcomeFor(answer, email[0] != '\0');
+  if (outcome == SubmissionOutcome::kFailed) {
+    ShowError("%s", SubmissionOutcomeText(outcome));
+  } else {
+    ShowInfo("%s", SubmissionOutcomeText(outcome));
+  }
+}
+
+std::int32_t CheckForUpdate() {
+  const std::string host = Karvexnm::webHostSetting();
+  const HttpExchange exchange =
+      HttpExchangeWithServer(host, UpdateCheckRequest(host, __DATE__, __TIME__), kServerTimeoutMs);
+  if (!exchange.connected || !exchange.sent) return -1;
+  ServerVersion version{};
+  const std::int32_t result =
+      UpdateCheckResult(exchange.received.data(), exchange.received.size(), &version);
+  if (result >= 0) {
+    gApp.serverVersionMajor = version.major;
+    gApp.serverVersionMinor = version.minor;
+    gApp.serverVersionPatch = version.patch;
+  }
+  return result;
+}
+
+namespace {
+
+INT_PTR CALLBACK UpdateDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SetWindowTextA(dlg, UpdateDialogTitle().c_str());
+      const ServerVersion version{gApp.serverVersionMajor, gApp.serverVersionMinor,
+                                  gApp.serverVersionPatch};
+      SetDlgItemTextA(
+          dlg, IDC_UPDATE_TEXT,
+          UpdateDialogText(gApp.updateCheckResult, version, Karvexnm::webHostSetting()).c_str());
+      return TRUE;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_UPDATE_HOMEPAGE:
+          OpenDocument(OrvantaHomePageAddress(Karvexnm::webHostSetting()).c_str());
+          return TRUE;
+        case IDOK:
+        case IDCANCEL:
+          EndDialog(dlg, LOWORD(wParam));
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void RunUpdateCheck(HWND aboutPage) {
+  HWND button = GetDlgItem(aboutPage, IDC_ABOUT_CHECK_UPDATES);
+  SetWindowTextA(button, kCheckingCaption);
+  UpdateWindow(button);
+  gApp.updateCheckResult = CheckForUpdate();
+  SetWindowTextA(button, kCheckForUpdatesCaption);
+  if (gApp.updateCheckResult == 0) {
+    ShowInfo("%s", kLatestVersionText);
+    return;
+  }
+  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CHECK_UPDATE),
+                  GetAncestor(aboutPage, GA_ROOT), UpdateDialogProc, 0);
+}
