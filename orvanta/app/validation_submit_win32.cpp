@@ -13,6 +13,7 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
+#include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/http_client_win32.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/app/update_check.h"
@@ -56,7 +57,7 @@ ValidationRecord ReadValidationRecord(const char* email, const char* name) {
   ValidationRecord r{};
   r.vendorId = k.getVendorId();
   r.deviceId = k.getDeviceId();
-  r.cpuSpeedMhz = gApp.cpuSpeedMhz;
+  r.cpuSpeedMhz = CpuSpeedMhz();  // waits for the measurement when it still runs
   r.textureUnits = k.getMaxTextureUnits();
   r.vertexTextureUnits = k.getMaxVertexTextureUnits();
   r.pixelTextureUnits = k.getMaxPixelTextureUnits();
