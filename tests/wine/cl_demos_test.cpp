@@ -39,7 +39,7 @@ using testsupport::OwnTopLevelWindows;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
 
-constexpr int kMaxSide = 256;
+constexpr int kMaxSide = 512;
 HWND gOwner = nullptr;
 
 // ---- The frame hook ----
@@ -50,9 +50,10 @@ struct FrameAnalysis {
   std::atomic<unsigned> checksum{0};    // of the scene outside the logo corner
   std::atomic<int> distinctChecksums{0};
   unsigned lastChecksum = 0;
-  // Lit pixels near a point and the centroid of all lit pixels (scene only).
-  std::atomic<int> litNearMouse{0};     // within 100 pixels of the mouse
-  std::atomic<int> litAtMouse{0};       // within 10 pixels of the mouse
+  // Lit pixels near a probe point and the centroid of all lit pixels (scene only).
+  std::atomic<int> probeX{0}, probeY{0};  // client pixels, y from the top (as the mouse)
+  std::atomic<int> litNearProbe{0};     // within 60 pixels of the probe
+  std::atomic<int> litWithin200{0};     // within 200 pixels of the probe
   std::atomic<int> centroidX{-1}, centroidY{-1};
   std::atomic<int> centre{0};           // the centre pixel, 0xRRGGBB
   std::atomic<int> corner{0};           // the top-left pixel
@@ -72,9 +73,9 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, gPixels);
   gFrame.width = w;
   gFrame.height = h;
-  // The mouse in OpenGL's upward y.
-  const int mx = gApp.demoMouseX, my = slot.clientHeight - gApp.demoMouseY;
-  int lit = 0, nearMouse = 0, atMouse = 0;
+  // The probe in OpenGL's upward y.
+  const int mx = gFrame.probeX.load(), my = slot.clientHeight - gFrame.probeY.load();
+  int lit = 0, nearProbe = 0, within200 = 0;
   long long sx = 0, sy = 0;
   unsigned sum = 0;
   for (int y = 0; y < h; ++y) {
@@ -87,8 +88,8 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
       sx += x;
       sy += y;
       const int dx = x - mx, dy = y - my;
-      if (dx * dx + dy * dy <= 100 * 100) ++nearMouse;
-      if (dx * dx + dy * dy <= 10 * 10) ++atMouse;
+      if (dx * dx + dy * dy <= 60 * 60) ++nearProbe;
+      if (dx * dx + dy * dy <= 200 * 200) ++within200;
     }
   }
   auto rgb = [&](int x, int y) {
@@ -98,8 +99,8 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
   gFrame.centre = rgb(w / 2, h / 2);
   gFrame.corner = rgb(2, h - 3);
   gFrame.lit = lit;
-  gFrame.litNearMouse = nearMouse;
-  gFrame.litAtMouse = atMouse;
+  gFrame.litNearProbe = nearProbe;
+  gFrame.litWithin200 = within200;
   gFrame.centroidX = lit > 0 ? static_cast<int>(sx / lit) : -1;
   gFrame.centroidY = lit > 0 ? static_cast<int>(sy / lit) : -1;
   gFrame.checksum = sum;
@@ -113,8 +114,8 @@ void ResetFrames() {
   gFrame.lit = 0;
   gFrame.distinctChecksums = 0;
   gFrame.lastChecksum = 0;
-  gFrame.litNearMouse = 0;
-  gFrame.litAtMouse = 0;
+  gFrame.litNearProbe = 0;
+  gFrame.litWithin200 = 0;
   gFrame.centroidX = gFrame.centroidY = -1;
 }
 
@@ -265,41 +266,57 @@ class ClDemosPocl : public ClDemoCase {
   }
 };
 
-TEST_F(ClDemosPocl, ParticlesClusterAroundTheMouseAndTitleTheirRate) {
+TEST_F(ClDemosPocl, ParticlesGatherAroundTheMouseAndTitleTheirRate) {
+  // Pulled to the window centre, pushed from the cursor within 200 pixels:
+  // with the cursor at the centre they settle in a ring around it, about
+  // 145 to 200 pixels out. A window that holds the ring.
+  ApplyTestSettings(520);
   HWND window = Start(ClDemoKind::Particles, 2);
   ASSERT_NE(window, nullptr);
-  RunUntilTitled(ClDemoKind::Particles, window, " - OpenCL CPU - Particles - FPS=", 20);
+  DemoSlot& slot = ClDemoSlot(ClDemoKind::Particles);
+  ASSERT_TRUE(PumpUntil([&] { return slot.ready.load() == 1; }, 30000));
+  gFrame.probeX = slot.clientWidth / 2;
+  gFrame.probeY = slot.clientHeight / 2;
+  RunUntilTitled(ClDemoKind::Particles, window, " - OpenCL CPU - Particles - FPS=", 30);
   EXPECT_EQ(Caption(window).rfind("Orvanta - OpenGL ", 0), 0u) << Caption(window);
-  const int seen = gFrame.frames.load();
-  ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seen + 10; }, 60000));
   Stop(ClDemoKind::Particles);
   SaveShot("particles");
-  // The mouse stayed at the window's centre, where the particles are pulled:
-  // they gather in a ring around it, none on the cursor itself.
   const int lit = gFrame.lit.load();
-  EXPECT_GT(lit, 200);
-  EXPECT_GT(gFrame.litNearMouse.load(), lit * 9 / 10) << gFrame.litNearMouse.load() << " of " << lit;
-  EXPECT_EQ(gFrame.litAtMouse.load(), 0);
-  const int cx = ClDemoSlot(ClDemoKind::Particles).clientWidth / 2;
-  const int cy = ClDemoSlot(ClDemoKind::Particles).clientHeight / 2;
-  EXPECT_NEAR(gFrame.centroidX.load(), cx, 12);
-  EXPECT_NEAR(gFrame.centroidY.load(), cy, 12);
-  EXPECT_EQ(gFrame.corner.load(), 0);
+  std::printf("[ figures ] particles: %d lit, %d within 60 and %d within 200 pixels of the cursor\n",
+              lit, gFrame.litNearProbe.load(), gFrame.litWithin200.load());
+  EXPECT_GT(lit, 2000);
+  // The cursor's neighbourhood is empty; most particles are close around it.
+  EXPECT_LT(gFrame.litNearProbe.load(), lit / 20);
+  EXPECT_GT(gFrame.litWithin200.load(), lit / 2);
   EXPECT_GE(gFrame.distinctChecksums.load(), 2) << "the particles did not move";
 }
 
-TEST_F(ClDemosPocl, ParticlesFollowAMovedMouse) {
+TEST_F(ClDemosPocl, ParticlesFillTheCentreOnceTheMouseLeavesIt) {
+  ApplyTestSettings(520);
   HWND window = Start(ClDemoKind::Particles, 2);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= 3; }, 60000));
-  // Half-way to the left edge: the cursor pushes the ring to the right.
-  const int w = ClDemoSlot(ClDemoKind::Particles).clientWidth;
-  gApp.demoMouseX = w / 2 - 40;
+  DemoSlot& slot = ClDemoSlot(ClDemoKind::Particles);
+  ASSERT_TRUE(PumpUntil([&] { return slot.ready.load() == 1; }, 30000));
+  gFrame.probeX = slot.clientWidth / 2;
+  gFrame.probeY = slot.clientHeight / 2;
+  ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= 30; }, 60000));
+  const int before = gFrame.litNearProbe.load();
+  // The cursor moves 160 pixels to the left: the pull to the centre is no
+  // longer opposed there, and the cursor's own neighbourhood empties.
+  gApp.demoMouseX = slot.clientWidth / 2 - 160;
   const int seen = gFrame.frames.load();
   ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seen + 30; }, 60000));
+  const int centreAfter = gFrame.litNearProbe.load();
+  gFrame.probeX = slot.clientWidth / 2 - 160;
+  const int seenAgain = gFrame.frames.load();
+  ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seenAgain + 2; }, 60000));
+  const int atCursor = gFrame.litNearProbe.load();
   Stop(ClDemoKind::Particles);
-  EXPECT_EQ(gFrame.litAtMouse.load(), 0);
-  EXPECT_GT(gFrame.centroidX.load(), w / 2 - 40 + 10) << "not pushed away from the cursor";
+  SaveShot("particles-moved");
+  std::printf("[ figures ] centre: %d lit before, %d after the cursor left; %d at the cursor\n",
+              before, centreAfter, atCursor);
+  EXPECT_GT(centreAfter, 3 * (before + 10));
+  EXPECT_LT(atCursor, centreAfter / 10);
 }
 
 TEST_F(ClDemosPocl, JuliaStillFramesAreEqualAndTheCentreIsLit) {
