@@ -55,6 +55,7 @@ struct FrameAnalysis {
   std::atomic<int> litNearProbe{0};     // within 60 pixels of the probe
   std::atomic<int> litWithin200{0};     // within 200 pixels of the probe
   std::atomic<int> centroidX{-1}, centroidY{-1};
+  std::atomic<int> offGrey{0};          // scene pixels away from the grey (77, 77, 77)
   std::atomic<int> centre{0};           // the centre pixel, 0xRRGGBB
   std::atomic<int> corner{0};           // the top-left pixel
   int width = 0, height = 0;
@@ -75,7 +76,7 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
   gFrame.height = h;
   // The probe in OpenGL's upward y.
   const int mx = gFrame.probeX.load(), my = slot.clientHeight - gFrame.probeY.load();
-  int lit = 0, nearProbe = 0, within200 = 0;
+  int lit = 0, nearProbe = 0, within200 = 0, offGrey = 0;
   long long sx = 0, sy = 0;
   unsigned sum = 0;
   for (int y = 0; y < h; ++y) {
@@ -83,6 +84,7 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
       const unsigned char* p = gPixels + 4 * (y * w + x);
       if (x >= w - 128 && y < 128) continue;  // the logo
       sum = sum * 31u + static_cast<unsigned>(p[0] + 7 * p[1] + 13 * p[2]);
+      if (std::abs(p[0] - 77) + std::abs(p[1] - 77) + std::abs(p[2] - 77) > 24) ++offGrey;
       if (p[0] + p[1] + p[2] < 40) continue;
       ++lit;
       sx += x;
@@ -99,6 +101,7 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
   gFrame.centre = rgb(w / 2, h / 2);
   gFrame.corner = rgb(2, h - 3);
   gFrame.lit = lit;
+  gFrame.offGrey = offGrey;
   gFrame.litNearProbe = nearProbe;
   gFrame.litWithin200 = within200;
   gFrame.centroidX = lit > 0 ? static_cast<int>(sx / lit) : -1;
@@ -196,6 +199,7 @@ void ApplyTestSettings(int side) {
   gApp.clDemoGlInterop = 0;
   gApp.clDemoExplicitWorkgroupSize = 1;
   gApp.clParticlesSin = 0;
+  gApp.clDemoUseLocalMem = 0;
   gApp.demoList = ClDemoList();
 }
 
@@ -340,8 +344,37 @@ TEST_F(ClDemosPocl, JuliaAnimatedFramesChange) {
   EXPECT_GE(gFrame.distinctChecksums.load(), 3);
 }
 
+// The lit torus, blurred, on the grey background; the global and the
+// local-memory kernel (with a client width that is not a multiple of 16).
+class PostFxKernels : public ClDemosPocl, public testing::WithParamInterface<int> {};
+
+TEST_P(PostFxKernels, TheBlurredTorusOnGrey) {
+  gApp.clDemoUseLocalMem = static_cast<std::uint8_t>(GetParam());
+  ApplyTestSettings(GetParam() != 0 ? 203 : 200);
+  HWND window = Start(ClDemoKind::PostFx, 2);
+  ASSERT_NE(window, nullptr);
+  RunUntilTitled(ClDemoKind::PostFx, window, " - OpenCL CPU - PostFX - FPS=", 4);
+  const int seen = gFrame.frames.load();
+  ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seen + 2; }, 60000));
+  Stop(ClDemoKind::PostFx);
+  gApp.clDemoUseLocalMem = 0;
+  SaveShot(GetParam() != 0 ? "postfx-local" : "postfx");
+  if (GetParam() != 0) {
+    EXPECT_NE(ClDemoSlot(ClDemoKind::PostFx).clientWidth % 16, 0);
+  }
+  // Grey 0.3 is 76 or 77 per channel, under the highlight threshold: unchanged.
+  const int corner = gFrame.corner.load();
+  for (int shift : {0, 8, 16}) {
+    EXPECT_NEAR((corner >> shift) & 0xFF, 76.5, 1.0) << std::hex << corner;
+  }
+  EXPECT_GT(gFrame.offGrey.load(), 500) << "no torus";
+  EXPECT_GE(gFrame.distinctChecksums.load(), 1) << "the torus does not turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(GlobalAndLocal, PostFxKernels, testing::Values(0, 1));
+
 TEST_F(ClDemosPocl, GpuEntriesAreRefusedOnACpuOnlyPlatform) {
-  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet}) {
+  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx}) {
     BoxCloser closer("Orvanta Error");
     EXPECT_EQ(Start(kind, 4), nullptr);
     EXPECT_EQ(closer.Take(), "OpenCL GPU is not supported on this platform.\n\rBye...");
@@ -365,7 +398,7 @@ TEST_F(ClDemosPocl, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
   // more than 1 MB in over a quarter of the cycles and settled more than 4 MB
   // above the first sample; handles are compared outright.
   const int cycles = 8;
-  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet}) {
+  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx}) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Cycle(kind)) << "warm-up";
     PumpFor(100);
     const unsigned long handles = testsupport::handleMark();
@@ -407,7 +440,7 @@ TEST_F(ClDemosPocl, FiguresFrameRatesAt640x480) {
   gApp.clParticlesCpu = 1000000;
   gApp.clJuliaRttSize = 512;
   UseRuntime(nullptr);
-  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet}) {
+  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx}) {
     SetGl3DemoFrameHook(nullptr);
     HWND window = Start(kind, 2);
     ASSERT_NE(window, nullptr);
@@ -427,7 +460,7 @@ class ClDemosNoPlatform : public ClDemoCase {};
 TEST_F(ClDemosNoPlatform, EveryEntryIsRefused) {
   UseRuntime(nullptr);
   ASSERT_EQ(ClPlatformCount(gApp), 0);
-  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet}) {
+  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx}) {
     for (int type : {4, 2}) {
       BoxCloser closer("Orvanta Error");
       EXPECT_EQ(Start(kind, type), nullptr);

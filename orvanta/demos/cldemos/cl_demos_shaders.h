@@ -8,3 +8,9 @@
 // in the uniform colour "partColor".
 const char* PointVertexSource(GlslVariant v);
 const char* PointFragmentSource(GlslVariant v);
+
+// The post-processing demo's lit torus: "In_Position", "In_Normal",
+// "WorldMatrix", "ViewMatrix", "ProjectionMatrix"; per-pixel Phong without
+// ambient term, light at world (20, 100, 500).
+const char* PostFxLitVertexSource(GlslVariant v);
+const char* PostFxLitFragmentSource(GlslVariant v);

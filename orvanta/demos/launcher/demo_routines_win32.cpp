@@ -26,6 +26,8 @@ DemoThreadRoutine ClDemoRoutine(ClDemoKind kind) {
       return ParticlesDemo;
     case ClDemoKind::JuliaSet:
       return JuliaDemo;
+    case ClDemoKind::PostFx:
+      return PostFxDemo;
     default:
       return StandInKitDemo;
   }
