@@ -200,6 +200,13 @@ void ApplyTestSettings(int side) {
   gApp.clDemoExplicitWorkgroupSize = 1;
   gApp.clParticlesSin = 0;
   gApp.clDemoUseLocalMem = 0;
+  gApp.clSurfaceSegsX = 100;
+  gApp.clSurfaceSegsZ = 50;
+  gApp.clKernelWorkload = 0;
+  gApp.clKernelWorkloadMad = 0;
+  gApp.clKernelWorkloadSinCheck = 0;
+  gApp.clDemoNativeSin = 1;
+  gApp.glRenderInClDemos = 1;
   gApp.demoList = ClDemoList();
 }
 
@@ -373,8 +380,34 @@ TEST_P(PostFxKernels, TheBlurredTorusOnGrey) {
 
 INSTANTIATE_TEST_SUITE_P(GlobalAndLocal, PostFxKernels, testing::Values(0, 1));
 
+TEST_F(ClDemosPocl, DeformerDrawsAMovingSurfaceOnGrey) {
+  HWND window = Start(ClDemoKind::SurfaceDeformer, 2);
+  ASSERT_NE(window, nullptr);
+  RunUntilTitled(ClDemoKind::SurfaceDeformer, window, " - OpenCL CPU - Surface Deformer - FPS=", 4);
+  const int seen = gFrame.frames.load();
+  ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seen + 3; }, 60000));
+  Stop(ClDemoKind::SurfaceDeformer);
+  SaveShot("deformer");
+  const int corner = gFrame.corner.load();
+  for (int shift : {0, 8, 16}) EXPECT_NEAR((corner >> shift) & 0xFF, 76.5, 1.0) << std::hex << corner;
+  EXPECT_GT(gFrame.offGrey.load(), 1000) << "no surface";
+  EXPECT_GE(gFrame.distinctChecksums.load(), 2) << "the surface does not move";
+}
+
+TEST_F(ClDemosPocl, DeformerWithoutDrawingShowsOnlyGreyTheLogoAndTheRate) {
+  gApp.glRenderInClDemos = 0;
+  HWND window = Start(ClDemoKind::SurfaceDeformer, 2);
+  ASSERT_NE(window, nullptr);
+  RunUntilTitled(ClDemoKind::SurfaceDeformer, window, " - OpenCL CPU - Surface Deformer - FPS=", 4);
+  Stop(ClDemoKind::SurfaceDeformer);
+  gApp.glRenderInClDemos = 1;
+  EXPECT_EQ(gFrame.offGrey.load(), 0) << "something besides the logo was drawn";
+  EXPECT_EQ(gFrame.distinctChecksums.load(), 0);
+}
+
 TEST_F(ClDemosPocl, GpuEntriesAreRefusedOnACpuOnlyPlatform) {
-  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx}) {
+  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
+                          ClDemoKind::SurfaceDeformer}) {
     BoxCloser closer("Orvanta Error");
     EXPECT_EQ(Start(kind, 4), nullptr);
     EXPECT_EQ(closer.Take(), "OpenCL GPU is not supported on this platform.\n\rBye...");
@@ -398,7 +431,8 @@ TEST_F(ClDemosPocl, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
   // more than 1 MB in over a quarter of the cycles and settled more than 4 MB
   // above the first sample; handles are compared outright.
   const int cycles = 8;
-  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx}) {
+  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
+                          ClDemoKind::SurfaceDeformer}) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Cycle(kind)) << "warm-up";
     PumpFor(100);
     const unsigned long handles = testsupport::handleMark();
@@ -440,7 +474,8 @@ TEST_F(ClDemosPocl, FiguresFrameRatesAt640x480) {
   gApp.clParticlesCpu = 1000000;
   gApp.clJuliaRttSize = 512;
   UseRuntime(nullptr);
-  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx}) {
+  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
+                          ClDemoKind::SurfaceDeformer}) {
     SetGl3DemoFrameHook(nullptr);
     HWND window = Start(kind, 2);
     ASSERT_NE(window, nullptr);
@@ -460,7 +495,8 @@ class ClDemosNoPlatform : public ClDemoCase {};
 TEST_F(ClDemosNoPlatform, EveryEntryIsRefused) {
   UseRuntime(nullptr);
   ASSERT_EQ(ClPlatformCount(gApp), 0);
-  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx}) {
+  for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
+                          ClDemoKind::SurfaceDeformer}) {
     for (int type : {4, 2}) {
       BoxCloser closer("Orvanta Error");
       EXPECT_EQ(Start(kind, type), nullptr);
@@ -582,6 +618,45 @@ TEST_F(ClDemosSharing, JuliaCopiesIntoTheSharedTextureBetweenAcquireAndRelease) 
   EXPECT_EQ(DoubleQuery("live_mems"), 0);
 }
 
+TEST_F(ClDemosSharing, DeformerCheckKernelReadsOneFloatPerVertexWhenASineWorkloadIsSet) {
+  UseRuntime("opencl-gl-sharing.ini");
+  gApp.clKernelWorkloadSinCheck = 1;
+  gApp.clKernelWorkload = 2;
+  for (int workload : {2, 0}) {
+    gApp.clKernelWorkload = workload;
+    TakeEvents();
+    ResetFrames();
+    HWND window = Start(ClDemoKind::SurfaceDeformer, 2);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= 3; }, 60000));
+    Stop(ClDemoKind::SurfaceDeformer);
+    const std::string events = TakeEvents();
+    // Three buffers (positions, normals, check); every frame reads both
+    // arrays back, and the check values when a sine workload is set.
+    EXPECT_EQ(Count(events, "buffer"), 3u) << events;
+    EXPECT_GE(Count(events, "enqueue_kernel read read"), 4u) << events;
+    if (workload != 0) {
+      EXPECT_GE(Count(events, "enqueue_kernel read read read"), 3u) << events;
+    } else {
+      EXPECT_EQ(Count(events, "read read read"), 0u) << events;
+    }
+    EXPECT_EQ(DoubleQuery("live_mems"), 0);
+  }
+}
+
+TEST_F(ClDemosSharing, AFailedDeformerRunEndsTheDemoBeforeAnyReadBack) {
+  UseRuntime("opencl-gl-sharing-enqueue-fails.ini");
+  TakeEvents();
+  ASSERT_NE(Start(ClDemoKind::SurfaceDeformer, 2), nullptr);
+  EXPECT_EQ(DemoError(ClDemoKind::SurfaceDeformer),
+            "OpenCL surface deformer kernel failed during a frame (CL error = -5). Bye...");
+  const std::string events = TakeEvents();
+  EXPECT_EQ(Count(events, "enqueue_kernel"), 1u) << events;
+  EXPECT_EQ(events.find(" read"), std::string::npos) << events;
+  EXPECT_EQ(gFrame.frames.load(), 0);
+  EXPECT_EQ(DoubleQuery("live_mems"), 0);
+}
+
 TEST_F(ClDemosSharing, SizesBeyondTheDeviceAreRefusedWithTheirNumbers) {
   UseRuntime("opencl-small-device.ini");
   gApp.clDemoGlInterop = 0;
@@ -594,6 +669,13 @@ TEST_F(ClDemosSharing, SizesBeyondTheDeviceAreRefusedWithTheirNumbers) {
   ASSERT_NE(Start(ClDemoKind::JuliaSet, 2), nullptr);
   EXPECT_EQ(DemoError(ClDemoKind::JuliaSet),
             "The OpenCL Julia image buffer of 4194304 bytes is larger than the OpenCL CPU "
+            "device allows (1048576 bytes).\n\rBye...");
+  // 4096 x 4096 segments: 16785409 vertices of 16 bytes.
+  gApp.clSurfaceSegsX = 4096;
+  gApp.clSurfaceSegsZ = 4096;
+  ASSERT_NE(Start(ClDemoKind::SurfaceDeformer, 2), nullptr);
+  EXPECT_EQ(DemoError(ClDemoKind::SurfaceDeformer),
+            "The OpenCL surface vertex buffer of 268566544 bytes is larger than the OpenCL CPU "
             "device allows (1048576 bytes).\n\rBye...");
   EXPECT_EQ(gFrame.frames.load(), 0);
   EXPECT_EQ(DoubleQuery("live_contexts"), 0);

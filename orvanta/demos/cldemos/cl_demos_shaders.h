@@ -14,3 +14,10 @@ const char* PointFragmentSource(GlslVariant v);
 // ambient term, light at world (20, 100, 500).
 const char* PostFxLitVertexSource(GlslVariant v);
 const char* PostFxLitFragmentSource(GlslVariant v);
+
+// The surface deformer's lit surface: "In_Position", "In_Normal",
+// "WorldMatrix", "ViewMatrix", "ProjectionMatrix", "matDiffuse"; light at
+// world (-10, 20, 10), the Lambert term taken as -N.L (the kernel's normals
+// point down).
+const char* DeformerLitVertexSource(GlslVariant v);
+const char* DeformerLitFragmentSource(GlslVariant v);

@@ -28,6 +28,8 @@ DemoThreadRoutine ClDemoRoutine(ClDemoKind kind) {
       return JuliaDemo;
     case ClDemoKind::PostFx:
       return PostFxDemo;
+    case ClDemoKind::SurfaceDeformer:
+      return DeformerDemo;
     default:
       return StandInKitDemo;
   }
