@@ -473,6 +473,8 @@ TEST_F(ClDemosPocl, FiguresFrameRatesAt640x480) {
   gApp.demoWindowHeight = 480;
   gApp.clParticlesCpu = 1000000;
   gApp.clJuliaRttSize = 512;
+  gApp.clSurfaceSegsX = 511;
+  gApp.clSurfaceSegsZ = 511;
   UseRuntime(nullptr);
   for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
                           ClDemoKind::SurfaceDeformer}) {
