@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,13 +71,25 @@ struct Program {
   bool built = false;
   std::string log;
 };
+struct Mem;
 struct Kernel {
   Program* program;
+  std::map<cl_uint, Mem*> memoryArgs;  // arguments that are memory objects
+};
+// A buffer (its bytes, or the host memory it uses) or an OpenGL object
+// shared with OpenCL (no bytes; usable by enqueued work only while acquired).
+struct Mem {
+  Context* context;
+  std::size_t size;
+  std::vector<unsigned char> bytes;
+  unsigned char* host;
+  bool fromGl;
+  bool acquired;
 };
 
 // Live objects and the journal of calls the tests read through the hooks.
 struct Journal {
-  std::set<void*> contexts, queues, programs, kernels;
+  std::set<void*> contexts, queues, programs, kernels, mems;
   int contextsCreated = 0;
   std::vector<cl_context_properties> lastProperties;
   std::string events;
@@ -490,7 +503,7 @@ CL_EXPORT cl_kernel CL_CALL clCreateKernel(cl_program program, const char* name,
     setError(error, CL_INVALID_KERNEL_NAME);
     return nullptr;
   }
-  auto* k = new Kernel{p};
+  auto* k = new Kernel{p, {}};
   j.kernels.insert(k);
   note("kernel");
   setError(error, CL_SUCCESS);
@@ -537,34 +550,192 @@ CL_EXPORT cl_int CL_CALL clReleaseContext(cl_context context) {
   return release(journal().contexts, reinterpret_cast<Context*>(context), "release_context");
 }
 
-CL_EXPORT cl_int CL_CALL clReleaseMemObject(cl_mem) { return CL_INVALID_VALUE; }
+CL_EXPORT cl_int CL_CALL clReleaseMemObject(cl_mem memory) {
+  return release(journal().mems, reinterpret_cast<Mem*>(memory), "release_mem");
+}
+
+// ---- Memory objects and enqueued work (the OpenCL demos) ----
+// Kernels run nothing: an enqueue checks its queue and that every shared
+// OpenGL object among the kernel's arguments is acquired, and is noted.
+// A platform's `enqueue_result`, `read_result` and `acquire_result` make
+// those calls fail with that code.
+
+namespace {
+
+Mem* liveMem(cl_mem memory) {
+  auto* m = reinterpret_cast<Mem*>(memory);
+  return journal().mems.count(m) != 0 ? m : nullptr;
+}
+
+Queue* liveQueue(cl_command_queue queue) {
+  auto* q = reinterpret_cast<Queue*>(queue);
+  return journal().queues.count(q) != 0 ? q : nullptr;
+}
+
+cl_int platformResult(const Queue* q, const char* key) {
+  return static_cast<cl_int>(sim().file.getInt(q->context->platform->section, key, 0));
+}
+
+cl_mem newMem(cl_context context, std::size_t size, unsigned char* host, bool fromGl,
+              const char* event, cl_int* error) {
+  auto* c = reinterpret_cast<Context*>(context);
+  if (journal().contexts.count(c) == 0) {
+    setError(error, CL_INVALID_CONTEXT);
+    return nullptr;
+  }
+  if (fromGl && !c->platform->glSharing) {
+    setError(error, CL_INVALID_OPERATION);
+    return nullptr;
+  }
+  auto* m = new Mem{c, size, {}, host, fromGl, false};
+  if (!fromGl && host == nullptr) m->bytes.assign(size, 0);
+  journal().mems.insert(m);
+  note(event);
+  setError(error, CL_SUCCESS);
+  return reinterpret_cast<cl_mem>(m);
+}
+
+unsigned char* memBytes(Mem* m) { return m->host != nullptr ? m->host : m->bytes.data(); }
+
+}  // namespace
+
+CL_EXPORT cl_mem CL_CALL clCreateBuffer(cl_context context, cl_mem_flags flags, std::size_t size,
+                                        void* hostPtr, cl_int* error) {
+  if (size == 0) {
+    setError(error, CL_INVALID_VALUE);
+    return nullptr;
+  }
+  unsigned char* host = (flags & CL_MEM_USE_HOST_PTR) != 0 ? static_cast<unsigned char*>(hostPtr) : nullptr;
+  return newMem(context, size, host, false, "buffer", error);
+}
+
+CL_EXPORT cl_int CL_CALL clSetKernelArg(cl_kernel kernel, cl_uint index, std::size_t size,
+                                        const void* value) {
+  auto* k = reinterpret_cast<Kernel*>(kernel);
+  if (journal().kernels.count(k) == 0) return CL_INVALID_KERNEL;
+  k->memoryArgs.erase(index);
+  if (size == sizeof(cl_mem) && value != nullptr) {
+    if (Mem* m = liveMem(*static_cast<const cl_mem*>(value))) k->memoryArgs[index] = m;
+  }
+  return CL_SUCCESS;
+}
+
+CL_EXPORT cl_int CL_CALL clEnqueueNDRangeKernel(cl_command_queue queue, cl_kernel kernel,
+                                                cl_uint workDim, const std::size_t*,
+                                                const std::size_t* globalSize,
+                                                const std::size_t* localSize, cl_uint,
+                                                const cl_event*, cl_event*) {
+  Queue* q = liveQueue(queue);
+  if (q == nullptr) return CL_INVALID_COMMAND_QUEUE;
+  auto* k = reinterpret_cast<Kernel*>(kernel);
+  if (journal().kernels.count(k) == 0) return CL_INVALID_KERNEL;
+  if (workDim < 1 || workDim > 3 || globalSize == nullptr) return CL_INVALID_VALUE;
+  for (cl_uint d = 0; d < workDim; ++d) {
+    if (localSize != nullptr && (localSize[d] == 0 || globalSize[d] % localSize[d] != 0)) {
+      return CL_INVALID_VALUE;
+    }
+  }
+  note("enqueue_kernel");
+  for (const auto& arg : k->memoryArgs) {
+    if (journal().mems.count(arg.second) == 0) return CL_INVALID_VALUE;
+    if (arg.second->fromGl && !arg.second->acquired) return CL_INVALID_OPERATION;
+  }
+  return platformResult(q, "enqueue_result");
+}
+
+CL_EXPORT cl_int CL_CALL clEnqueueReadBuffer(cl_command_queue queue, cl_mem buffer, cl_bool,
+                                             std::size_t offset, std::size_t size, void* target,
+                                             cl_uint, const cl_event*, cl_event*) {
+  Queue* q = liveQueue(queue);
+  Mem* m = liveMem(buffer);
+  if (q == nullptr) return CL_INVALID_COMMAND_QUEUE;
+  if (m == nullptr || m->fromGl || target == nullptr || offset + size > m->size) return CL_INVALID_VALUE;
+  note("read");
+  const cl_int result = platformResult(q, "read_result");
+  if (result != CL_SUCCESS) return result;
+  std::memcpy(target, memBytes(m) + offset, size);
+  return CL_SUCCESS;
+}
+
+CL_EXPORT cl_int CL_CALL clEnqueueWriteBuffer(cl_command_queue queue, cl_mem buffer, cl_bool,
+                                              std::size_t offset, std::size_t size,
+                                              const void* source, cl_uint, const cl_event*,
+                                              cl_event*) {
+  Queue* q = liveQueue(queue);
+  Mem* m = liveMem(buffer);
+  if (q == nullptr) return CL_INVALID_COMMAND_QUEUE;
+  if (m == nullptr || m->fromGl || source == nullptr || offset + size > m->size) return CL_INVALID_VALUE;
+  note("write");
+  std::memcpy(memBytes(m) + offset, source, size);
+  return CL_SUCCESS;
+}
+
+CL_EXPORT cl_int CL_CALL clFinish(cl_command_queue queue) {
+  if (liveQueue(queue) == nullptr) return CL_INVALID_COMMAND_QUEUE;
+  note("finish");
+  return CL_SUCCESS;
+}
 
 #if !defined(OPENCL_DOUBLE_MINIMAL)
-CL_EXPORT cl_mem CL_CALL clCreateFromGLTexture2D(cl_context, cl_mem_flags, cl_GLenum, cl_GLint,
-                                                 cl_GLuint, cl_int* error) {
-  setError(error, CL_INVALID_OPERATION);
-  return nullptr;
+CL_EXPORT cl_int CL_CALL clEnqueueCopyBufferToImage(cl_command_queue queue, cl_mem buffer,
+                                                    cl_mem image, std::size_t,
+                                                    const std::size_t*, const std::size_t*,
+                                                    cl_uint, const cl_event*, cl_event*) {
+  if (liveQueue(queue) == nullptr) return CL_INVALID_COMMAND_QUEUE;
+  Mem* from = liveMem(buffer);
+  Mem* to = liveMem(image);
+  if (from == nullptr || to == nullptr) return CL_INVALID_VALUE;
+  note("copy_to_image");
+  if (to->fromGl && !to->acquired) return CL_INVALID_OPERATION;
+  return CL_SUCCESS;
 }
 
-CL_EXPORT cl_mem CL_CALL clCreateFromGLBuffer(cl_context, cl_mem_flags, cl_GLuint, cl_int* error) {
-  setError(error, CL_INVALID_OPERATION);
-  return nullptr;
+// OpenGL objects are shared only on a platform with `gl_sharing`.
+CL_EXPORT cl_mem CL_CALL clCreateFromGLTexture2D(cl_context context, cl_mem_flags, cl_GLenum,
+                                                 cl_GLint, cl_GLuint, cl_int* error) {
+  return newMem(context, 0, nullptr, true, "from_gl_texture", error);
 }
 
-CL_EXPORT cl_int CL_CALL clEnqueueAcquireGLObjects(cl_command_queue, cl_uint, const cl_mem*,
-                                                   cl_uint, const cl_event*, cl_event*) {
-  return CL_INVALID_OPERATION;
+CL_EXPORT cl_mem CL_CALL clCreateFromGLBuffer(cl_context context, cl_mem_flags, cl_GLuint,
+                                              cl_int* error) {
+  return newMem(context, 0, nullptr, true, "from_gl_buffer", error);
 }
 
-CL_EXPORT cl_int CL_CALL clEnqueueReleaseGLObjects(cl_command_queue, cl_uint, const cl_mem*,
-                                                   cl_uint, const cl_event*, cl_event*) {
-  return CL_INVALID_OPERATION;
+CL_EXPORT cl_int CL_CALL clEnqueueAcquireGLObjects(cl_command_queue queue, cl_uint count,
+                                                   const cl_mem* objects, cl_uint,
+                                                   const cl_event*, cl_event*) {
+  Queue* q = liveQueue(queue);
+  if (q == nullptr) return CL_INVALID_COMMAND_QUEUE;
+  if (count == 0 || objects == nullptr) return CL_INVALID_VALUE;
+  note("acquire");
+  const cl_int result = platformResult(q, "acquire_result");
+  if (result != CL_SUCCESS) return result;
+  for (cl_uint i = 0; i < count; ++i) {
+    Mem* m = liveMem(objects[i]);
+    if (m == nullptr || !m->fromGl || m->acquired) return CL_INVALID_OPERATION;
+    m->acquired = true;
+  }
+  return CL_SUCCESS;
+}
+
+CL_EXPORT cl_int CL_CALL clEnqueueReleaseGLObjects(cl_command_queue queue, cl_uint count,
+                                                   const cl_mem* objects, cl_uint,
+                                                   const cl_event*, cl_event*) {
+  if (liveQueue(queue) == nullptr) return CL_INVALID_COMMAND_QUEUE;
+  if (count == 0 || objects == nullptr) return CL_INVALID_VALUE;
+  note("release_gl");
+  for (cl_uint i = 0; i < count; ++i) {
+    Mem* m = liveMem(objects[i]);
+    if (m == nullptr || !m->fromGl || !m->acquired) return CL_INVALID_OPERATION;
+    m->acquired = false;
+  }
+  return CL_SUCCESS;
 }
 #endif
 
 // ---- Test hooks ----
 
-// "live_contexts", "live_queues", "live_programs", "live_kernels",
+// "live_contexts", "live_queues", "live_programs", "live_kernels", "live_mems",
 // "contexts_created"; -1 for another name.
 CL_EXPORT int CL_CALL OpenClDouble_Query(const char* what) {
   const Journal& j = journal();
@@ -573,6 +744,7 @@ CL_EXPORT int CL_CALL OpenClDouble_Query(const char* what) {
   if (w == "live_queues") return static_cast<int>(j.queues.size());
   if (w == "live_programs") return static_cast<int>(j.programs.size());
   if (w == "live_kernels") return static_cast<int>(j.kernels.size());
+  if (w == "live_mems") return static_cast<int>(j.mems.size());
   if (w == "contexts_created") return j.contextsCreated;
   return -1;
 }

@@ -1,5 +1,6 @@
 #include "orvanta/demos/launcher/demo_routines.h"
 
+#include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
 #include "orvanta/demos/launcher/stand_in_demo.h"
@@ -20,6 +21,16 @@ DemoThreadRoutine GlDemoRoutine(std::size_t glIndex) {
 }
 
 DemoThreadRoutine ClDemoRoutine(ClDemoKind kind) {
-  (void)kind;
-  return StandInKitDemo;
+  switch (kind) {
+    case ClDemoKind::Particles:
+      return ParticlesDemo;
+    case ClDemoKind::JuliaSet:
+      return JuliaDemo;
+    case ClDemoKind::PostFx:
+      return PostFxDemo;
+    case ClDemoKind::SurfaceDeformer:
+      return DeformerDemo;
+    default:
+      return StandInKitDemo;
+  }
 }

@@ -139,6 +139,7 @@ constexpr cl_kernel_work_group_info CL_KERNEL_WORK_GROUP_SIZE = 0x11B0;
 constexpr cl_mem_flags CL_MEM_READ_WRITE = 1;
 constexpr cl_mem_flags CL_MEM_WRITE_ONLY = 2;
 constexpr cl_mem_flags CL_MEM_READ_ONLY = 4;
+constexpr cl_mem_flags CL_MEM_USE_HOST_PTR = 8;
 constexpr cl_mem_flags CL_MEM_COPY_HOST_PTR = 32;
 constexpr cl_bool CL_TRUE = 1;
 constexpr cl_bool CL_FALSE = 0;
@@ -198,3 +199,4 @@ using clEnqueueAcquireGLObjects_fn = cl_int(CL_CALL*)(cl_command_queue, cl_uint,
                                                       cl_uint, const cl_event*, cl_event*);
 using clEnqueueReleaseGLObjects_fn = cl_int(CL_CALL*)(cl_command_queue, cl_uint, const cl_mem*,
                                                       cl_uint, const cl_event*, cl_event*);
+using clFinish_fn = cl_int(CL_CALL*)(cl_command_queue);

@@ -16,7 +16,7 @@
 
 struct ClDemoRequest {
   cl_device_type deviceType = CL_DEVICE_TYPE_GPU;  // GPU (4) or CPU (2)
-  const char* programFile = nullptr;     // kernel file relative to the working folder, or null
+  const char* programFile = nullptr;     // kernel file (its path in the program's folder), or null
   const char* embeddedSource = nullptr;  // used when the file is missing; null: none
   ClBuildRule buildRule = ClBuildRule::None;
   const char* kernelName = nullptr;

@@ -45,6 +45,7 @@ enum class ClEntry : unsigned {
   CreateFromGLBuffer,
   EnqueueAcquireGLObjects,
   EnqueueReleaseGLObjects,
+  Finish,
   Count
 };
 
@@ -119,3 +120,7 @@ cl_int clEnqueueAcquireGLObjects(cl_command_queue queue, cl_uint numObjects, con
                                  cl_uint numEvents, const cl_event* waitList, cl_event* event);
 cl_int clEnqueueReleaseGLObjects(cl_command_queue queue, cl_uint numObjects, const cl_mem* objects,
                                  cl_uint numEvents, const cl_event* waitList, cl_event* event);
+// Waits until everything enqueued on the queue has finished (the demos that
+// share objects with OpenGL finish their OpenCL work before handing an
+// object back).
+cl_int clFinish(cl_command_queue queue);

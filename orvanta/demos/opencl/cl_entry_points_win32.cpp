@@ -36,6 +36,7 @@ constexpr const char* kNames[ClEntryPoints::kCount] = {
     "clCreateFromGLBuffer",
     "clEnqueueAcquireGLObjects",
     "clEnqueueReleaseGLObjects",
+    "clFinish",
 };
 
 std::atomic<void*> gCache[ClEntryPoints::kCount];
@@ -247,4 +248,9 @@ cl_int clEnqueueReleaseGLObjects(cl_command_queue queue, cl_uint numObjects, con
                                  cl_uint numEvents, const cl_event* waitList, cl_event* event) {
   auto f = entry<clEnqueueReleaseGLObjects_fn>(ClEntry::EnqueueReleaseGLObjects);
   return f ? f(queue, numObjects, objects, numEvents, waitList, event) : kClUnresolved;
+}
+
+cl_int clFinish(cl_command_queue queue) {
+  auto f = entry<clFinish_fn>(ClEntry::Finish);
+  return f ? f(queue) : kClUnresolved;
 }
