@@ -1,7 +1,7 @@
-// The thread routine of each catalogue entry. Entries whose demo is not part
-// of the program yet run the stand-in demo (own-kit form for the OpenCL
-// demos, engine form for entries 3 to 10); entries 0 to 2 run the kit's
-// OpenGL 3/4 demos.
+// The thread routine of each catalogue entry: entries 0 to 2 run the kit's
+// OpenGL 3/4 demos, the OpenCL entries their OpenCL demos; the engine-based
+// entries 3 to 10 run the stand-in demo (engine form) until their demos are
+// part of the program.
 #pragma once
 
 #include <cstddef>
