@@ -1,7 +1,6 @@
 // Texts of the demo catalogue.
 #include "orvanta/demos/demo_catalogue.h"
 
-#include "orvanta/demos/web_server.h"
 
 #define CL_TEXT(what, device, card)                                     \
   "This demo shows " what "\r\nan OpenCL kernel running on the " device \
@@ -27,7 +26,7 @@ const DemoDescriptor DemoCatalogue[kDemoCatalogueSize] = {
     {"GL 2.1 - Furry Cube",
      "This demo shows a fur rendering using a multipass algorithm + GLSL Shader.\r\nThis demo "
      "requires a NVIDIA Geforce 5+\r\nor an ATI Radeon 9600+.",
-     "http://" ORVANTA_WEB_SERVER "/benchmarks/fur/"},
+     "/benchmarks/fur/"},
     {"GL 2.1 - HDR, DoF and RadialBlur",
      "This demo shows a mesh rendered with High Dynamic Range (HDR), Depth of Field (DoF), radial "
      "blur and a little bit of chromatic aberration.\r\nThis demo requires at least 2 render "

@@ -7,6 +7,8 @@
 struct DemoDescriptor {
   char title[256];
   char description[512];
+  // The benchmark page's path on the maker's web server ("" when none); the
+  // address is built at run time with the web-host setting.
   char benchmarkUrl[512];
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "karvex/web_host.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "tests/driver/ui_driver.h"
 
@@ -197,7 +198,8 @@ TEST(OrvantaDemos, FurryCubeOffersItsBenchmarkAndCancelStartsNothing) {
   EXPECT_EQ(uidriver::windowText(options), "GL 2.1 - Furry Cube");
   EXPECT_EQ(uidriver::controlText(options, kBenchmarkText),
             "A full-featured benchmark of this demo is available here:");
-  EXPECT_EQ(uidriver::controlText(options, kBenchmarkUrl), GlDemoList()[3].benchmarkUrl);
+  EXPECT_EQ(uidriver::controlText(options, kBenchmarkUrl),
+            Karvexnm::webAddress(Karvexnm::webHostSetting(), GlDemoList()[3].benchmarkUrl));
   EXPECT_TRUE(IsWindowEnabled(uidriver::control(options, kOpenBenchmark)));
   ASSERT_TRUE(uidriver::clickButton(options, IDCANCEL));
   ASSERT_TRUE(uidriver::waitUntil([&] { return !IsWindow(options); }, 15000));

@@ -219,39 +219,43 @@ TEST(OptionClamps, WindowSizeBetweenTheMinimumAndTheViewportLimit) {
 
 TEST(OptionTexts, BenchmarkOnlyForTheFurryCube) {
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(kGlDemoCount); ++i) {
-    const DemoOptionsTexts t = MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, i);
+    const DemoOptionsTexts t = MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, i, "www.pelwick.example");
     EXPECT_STREQ(t.caption, GlDemoList()[i].title);
     EXPECT_STREQ(t.description, GlDemoList()[i].description);
     if (i == 3) {
       EXPECT_TRUE(t.benchmarkEnabled);
       EXPECT_STREQ(t.benchmarkLabel, "A full-featured benchmark of this demo is available here:");
-      EXPECT_STREQ(t.benchmarkUrl, GlDemoList()[3].benchmarkUrl);
+      EXPECT_STREQ(t.benchmarkUrl, "http://www.pelwick.example/benchmarks/fur/");
     } else {
       EXPECT_FALSE(t.benchmarkEnabled) << i;
       EXPECT_STREQ(t.benchmarkLabel, "No benchmark is available for this demo.") << i;
       EXPECT_STREQ(t.benchmarkUrl, "") << i;
     }
   }
-  const DemoOptionsTexts vtf = MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, 8);
+  const DemoOptionsTexts vtf = MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, 8, "h");
   EXPECT_STREQ(vtf.caption, "GL 2.1 - Vertex Displacement Mapping");
   EXPECT_NE(std::string(vtf.description).find("vertex displacement mapping"), std::string::npos);
-  const DemoOptionsTexts cl = MakeDemoOptionsTexts(ClDemoList(), kClDemoCount, 5);
+  const DemoOptionsTexts cl = MakeDemoOptionsTexts(ClDemoList(), kClDemoCount, 5, "h");
   EXPECT_STREQ(cl.caption, "CL CPU - Mesh Deformer");
+  // The address follows the web-host setting (with its port).
+  const DemoOptionsTexts local = MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, 3, "127.0.0.1:8080");
+  EXPECT_STREQ(local.benchmarkUrl, "http://127.0.0.1:8080/benchmarks/fur/");
 }
 
 TEST(OptionTexts, NoListOrAnEntryOutsideIt) {
   for (const DemoOptionsTexts& t :
-       {MakeDemoOptionsTexts(nullptr, 0, 0), MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, 11),
-        MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, -1)}) {
+       {MakeDemoOptionsTexts(nullptr, 0, 0, "h"), MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, 11, "h"),
+        MakeDemoOptionsTexts(GlDemoList(), kGlDemoCount, -1, "h")}) {
     EXPECT_STREQ(t.caption, "Orvanta Tech-Demos");
     EXPECT_STREQ(t.description, "No description available for this demo.");
     EXPECT_STREQ(t.benchmarkLabel, "No benchmark is available for this demo.");
     EXPECT_FALSE(t.benchmarkEnabled);
+    EXPECT_STREQ(t.benchmarkUrl, "");
   }
   // An entry with an empty description.
   DemoDescriptor bare[1] = {};
   std::strcpy(bare[0].title, "Bare");
-  const DemoOptionsTexts t = MakeDemoOptionsTexts(bare, 1, 0);
+  const DemoOptionsTexts t = MakeDemoOptionsTexts(bare, 1, 0, "h");
   EXPECT_STREQ(t.caption, "Bare");
   EXPECT_STREQ(t.description, "No description available for this demo.");
 }

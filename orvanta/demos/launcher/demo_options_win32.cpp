@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "karvex/Karvex.h"
+#include "karvex/web_host.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/demos/demo_catalogue.h"
@@ -108,7 +109,8 @@ INT_PTR CALLBACK DemoOptionsProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
 
 bool RunDemoOptionsDialog(HWND parent) {
   OptionsState state;
-  state.texts = MakeDemoOptionsTexts(gApp.demoList, ListSize(gApp.demoList), gApp.demoIndex);
+  state.texts = MakeDemoOptionsTexts(gApp.demoList, ListSize(gApp.demoList), gApp.demoIndex,
+                                     Karvexnm::webHostSetting().c_str());
   Karvexnm::Karvex* karvex = Karvexnm::Karvex::getInstance();
   state.maxViewport = karvex->getMaxViewportWidth();
   const std::int32_t modes = karvex->getMsaaModeCount();

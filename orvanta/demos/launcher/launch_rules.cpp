@@ -47,7 +47,7 @@ bool ShouldWarnGlInterop(ClDemoKind kind, bool interopOption, int deviceType,
 }
 
 DemoOptionsTexts MakeDemoOptionsTexts(const DemoDescriptor* list, std::size_t listSize,
-                                      std::int32_t index) {
+                                      std::int32_t index, const char* webHost) {
   const DemoDescriptor* entry =
       list && index >= 0 && static_cast<std::size_t>(index) < listSize ? &list[index] : nullptr;
   DemoOptionsTexts t{};
@@ -56,11 +56,11 @@ DemoOptionsTexts MakeDemoOptionsTexts(const DemoDescriptor* list, std::size_t li
                                                   : "No description available for this demo.";
   if (entry && entry->benchmarkUrl[0]) {
     t.benchmarkLabel = "A full-featured benchmark of this demo is available here:";
-    t.benchmarkUrl = entry->benchmarkUrl;
+    Karvexnm::formatTruncated(t.benchmarkUrl, sizeof t.benchmarkUrl, "http://%s%s",
+                              webHost ? webHost : "", entry->benchmarkUrl);
     t.benchmarkEnabled = true;
   } else {
     t.benchmarkLabel = "No benchmark is available for this demo.";
-    t.benchmarkUrl = "";
     t.benchmarkEnabled = false;
   }
   return t;

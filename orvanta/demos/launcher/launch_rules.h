@@ -63,13 +63,14 @@ struct DemoOptionsTexts {
   const char* caption;         // entry title, or "Orvanta Tech-Demos" without a list
   const char* description;     // or "No description available for this demo."
   const char* benchmarkLabel;  // text 1125
-  const char* benchmarkUrl;    // edit 1124 ("" when none)
+  char benchmarkUrl[600];      // edit 1124: the full address ("" when none)
   bool benchmarkEnabled;       // button 1126
 };
 // Texts for entry index of list (null list, or an index outside it: the
-// "none" forms).
+// "none" forms); the benchmark address is "http://" + webHost + the entry's
+// path (webHost: a validated web-host setting, "host" or "host:port").
 DemoOptionsTexts MakeDemoOptionsTexts(const DemoDescriptor* list, std::size_t listSize,
-                                      std::int32_t index);
+                                      std::int32_t index, const char* webHost);
 
 // Smallest window side a start accepts (a 0 or negative size would give
 // empty viewports and divisions by zero in aspect ratios).
