@@ -13,6 +13,7 @@
 
 #include "tests/driver/ui_driver.h"
 #include "tests/support/browser_double.h"
+#include "tests/support/vendor_environment.h"
 #include "tests/support/wait.h"
 #include "tests/support/win_process.h"
 #include "tests/wine/registry_sandbox.h"
@@ -204,19 +205,10 @@ TEST(GpuPageMonitor, MissingMonitorShowsTheError) {
 // These run alone (e2e.orvanta.gpu_page.nvidia and .ati): the adapter's
 // HardwareID changes for every process of the prefix while they run.
 
-std::string windowsPath(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + path;
-}
-
 // Environment of a run with the vendor doubles of `folder` and a scenario.
 std::vector<std::string> vendorEnvironment(const char* folder, const char* scenario) {
-  char path[8192] = {};
-  GetEnvironmentVariableA("PATH", path, sizeof path);
-  return {"ORVANTA_SCENARIO=" + windowsPath(std::string(ORVANTA_SCENARIO_DIR) + "/" + scenario),
-          "PATH=" + windowsPath(folder) + ";" + path};
+  return testsupport::VendorDoubleEnvironment(folder,
+                                              std::string(ORVANTA_SCENARIO_DIR) + "/" + scenario);
 }
 
 // The page's renderer, driver and OpenGL fields against karvexinfo's output

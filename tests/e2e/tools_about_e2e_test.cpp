@@ -18,6 +18,7 @@
 #include "tests/driver/ui_driver.h"
 #include "tests/e2e/loopback_http_server.h"
 #include "tests/support/browser_double.h"
+#include "tests/support/vendor_environment.h"
 #include "tests/support/wait.h"
 #include "tests/wine/registry_sandbox.h"
 
@@ -461,18 +462,12 @@ TEST(ShaderCheckNoGlsl, ButtonsDisabled) {
 
 // ---- Link lists of an NVIDIA and an ATI/AMD adapter (Wine's adapter posing) ----
 
-std::string windowsPath(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + path;
-}
-
+// The vendor doubles' environment, with a web host nobody answers on.
 std::vector<std::string> vendorEnvironment(const char* folder, const char* scenario) {
-  char path[8192] = {};
-  GetEnvironmentVariableA("PATH", path, sizeof path);
-  return {"ORVANTA_SCENARIO=" + windowsPath(std::string(ORVANTA_SCENARIO_DIR) + "/" + scenario),
-          "PATH=" + windowsPath(folder) + ";" + path, "ORVANTA_WEB_HOST=127.0.0.1:9"};
+  std::vector<std::string> env = testsupport::VendorDoubleEnvironment(
+      folder, std::string(ORVANTA_SCENARIO_DIR) + "/" + scenario);
+  env.push_back("ORVANTA_WEB_HOST=127.0.0.1:9");
+  return env;
 }
 
 // The review rows of these keys, in this order, one per search site.
@@ -548,7 +543,7 @@ TEST(SubmissionOpenClDouble, ThirtySixFieldsFromTheLastGpuOfPlatformZero) {
   LoopbackHttpServer server;
   ASSERT_TRUE(server.start());
   server.setReply({{ok200("[1]")}});
-  const std::string folder = windowsPath(ORVANTA_COMPUTE_TEST_DIR) + "\\";
+  const std::string folder = testsupport::WinePath(ORVANTA_COMPUTE_TEST_DIR) + "\\";
   const std::string ini = folder + "scenarios\\opencl-two-platforms.ini";
   uidriver::Program app;
   ASSERT_TRUE(app.start(folder + "orvanta.exe", "",
