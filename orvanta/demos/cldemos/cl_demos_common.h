@@ -36,6 +36,9 @@ void ReportClFrameError(const char* what, cl_int error);
 void FinishClDemoFrame(DemoSlot& slot, GlWindow& window, LogoOverlay& logo, ClDemoTitle title,
                        int major, int minor);
 
+// clSetKernelArg; a failure says which argument and its CL error in a box.
+bool SetClDemoKernelArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value);
+
 // The OpenGL 3.1 check of the OpenCL demos after PrepareDemoWindow ("Ouch!
 // This demo requires at least an OpenGL 3.1 support...").
 bool CheckClDemoGlVersion(GlWindow& window, int& major, int& minor);

@@ -81,6 +81,16 @@ void ReportClFrameError(const char* what, cl_int error) {
   ShowError("%s", text);
 }
 
+bool SetClDemoKernelArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value) {
+  const cl_int error = clSetKernelArg(kernel, index, size, value);
+  if (error != CL_SUCCESS) {
+    ShowError("OpenCL kernel argument %u could not be set (CL error = %d). Bye...", index,
+              static_cast<int>(error));
+    return false;
+  }
+  return true;
+}
+
 void FinishClDemoFrame(DemoSlot& slot, GlWindow& window, LogoOverlay& logo, ClDemoTitle title,
                        int major, int minor) {
   logo.Draw(slot.clientWidth);

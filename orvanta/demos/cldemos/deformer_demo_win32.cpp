@@ -55,16 +55,6 @@ struct DeformerRun {
   }
 };
 
-bool SetArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value) {
-  const cl_int error = clSetKernelArg(kernel, index, size, value);
-  if (error != CL_SUCCESS) {
-    ShowError("OpenCL kernel argument %u could not be set (CL error = %d). Bye...", index,
-              static_cast<int>(error));
-    return false;
-  }
-  return true;
-}
-
 struct DeformerWork {
   const std::size_t* global;
   const std::size_t* local;  // null: the runtime chooses
@@ -218,12 +208,12 @@ void ORVANTA_CDECL DeformerDemo(DemoSlot& slot) {
     return;
   }
   const float frequency = kDeformerFrequency;
-  if (!SetArg(run.cl.kernel, 0, sizeof(cl_mem), &run.positions) ||
-      !SetArg(run.cl.kernel, 1, sizeof(cl_mem), &run.normals) ||
-      !SetArg(run.cl.kernel, 2, sizeof vertsX, &vertsX) ||
-      !SetArg(run.cl.kernel, 3, sizeof vertsZ, &vertsZ) ||
-      !SetArg(run.cl.kernel, 4, sizeof frequency, &frequency) ||
-      (check && !SetArg(run.cl.kernel, 8, sizeof(cl_mem), &run.check))) {
+  if (!SetClDemoKernelArg(run.cl.kernel, 0, sizeof(cl_mem), &run.positions) ||
+      !SetClDemoKernelArg(run.cl.kernel, 1, sizeof(cl_mem), &run.normals) ||
+      !SetClDemoKernelArg(run.cl.kernel, 2, sizeof vertsX, &vertsX) ||
+      !SetClDemoKernelArg(run.cl.kernel, 3, sizeof vertsZ, &vertsZ) ||
+      !SetClDemoKernelArg(run.cl.kernel, 4, sizeof frequency, &frequency) ||
+      (check && !SetClDemoKernelArg(run.cl.kernel, 8, sizeof(cl_mem), &run.check))) {
     return;
   }
 

@@ -54,16 +54,6 @@ struct JuliaRun {
   }
 };
 
-bool SetArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value) {
-  const cl_int error = clSetKernelArg(kernel, index, size, value);
-  if (error != CL_SUCCESS) {
-    ShowError("OpenCL kernel argument %u could not be set (CL error = %d). Bye...", index,
-              static_cast<int>(error));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void ORVANTA_CDECL JuliaDemo(DemoSlot& slot) {
@@ -176,11 +166,11 @@ void ORVANTA_CDECL JuliaDemo(DemoSlot& slot) {
   JuliaAnimation animation = JuliaStart();
   const float precision = kJuliaPrecision;
   const cl_uint sideArg = side;
-  if (!SetArg(run.cl.kernel, 0, sizeof(cl_mem), &run.output) ||
-      !SetArg(run.cl.kernel, 1, 4 * sizeof(float), animation.mu) ||
-      !SetArg(run.cl.kernel, 2, 4 * sizeof(float), animation.diffuse) ||
-      !SetArg(run.cl.kernel, 3, sizeof precision, &precision) ||
-      !SetArg(run.cl.kernel, 4, sizeof sideArg, &sideArg)) {
+  if (!SetClDemoKernelArg(run.cl.kernel, 0, sizeof(cl_mem), &run.output) ||
+      !SetClDemoKernelArg(run.cl.kernel, 1, 4 * sizeof(float), animation.mu) ||
+      !SetClDemoKernelArg(run.cl.kernel, 2, 4 * sizeof(float), animation.diffuse) ||
+      !SetClDemoKernelArg(run.cl.kernel, 3, sizeof precision, &precision) ||
+      !SetClDemoKernelArg(run.cl.kernel, 4, sizeof sideArg, &sideArg)) {
     return;
   }
 

@@ -52,16 +52,6 @@ struct ParticleRun {
   }
 };
 
-bool SetArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value) {
-  const cl_int error = clSetKernelArg(kernel, index, size, value);
-  if (error != CL_SUCCESS) {
-    ShowError("OpenCL kernel argument %u could not be set (CL error = %d). Bye...", index,
-              static_cast<int>(error));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
@@ -161,12 +151,12 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
   float mouse[2] = {0.0f, 0.0f};
   const float dimensions[2] = {static_cast<float>(width), static_cast<float>(height)};
   float time = 0.0f;
-  if (!SetArg(run.cl.kernel, 0, sizeof(cl_mem), &run.stateBuffer) ||
-      !SetArg(run.cl.kernel, 1, sizeof(cl_mem), &run.positionBuffer) ||
-      !SetArg(run.cl.kernel, 2, sizeof particleCount, &particleCount) ||
-      !SetArg(run.cl.kernel, 3, sizeof mouse, mouse) ||
-      !SetArg(run.cl.kernel, 4, sizeof dimensions, dimensions) ||
-      !SetArg(run.cl.kernel, 5, sizeof time, &time)) {
+  if (!SetClDemoKernelArg(run.cl.kernel, 0, sizeof(cl_mem), &run.stateBuffer) ||
+      !SetClDemoKernelArg(run.cl.kernel, 1, sizeof(cl_mem), &run.positionBuffer) ||
+      !SetClDemoKernelArg(run.cl.kernel, 2, sizeof particleCount, &particleCount) ||
+      !SetClDemoKernelArg(run.cl.kernel, 3, sizeof mouse, mouse) ||
+      !SetClDemoKernelArg(run.cl.kernel, 4, sizeof dimensions, dimensions) ||
+      !SetClDemoKernelArg(run.cl.kernel, 5, sizeof time, &time)) {
     return;
   }
 

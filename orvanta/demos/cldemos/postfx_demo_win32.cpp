@@ -52,16 +52,6 @@ struct PostFxRun {
   }
 };
 
-bool SetArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value) {
-  const cl_int error = clSetKernelArg(kernel, index, size, value);
-  if (error != CL_SUCCESS) {
-    ShowError("OpenCL kernel argument %u could not be set (CL error = %d). Bye...", index,
-              static_cast<int>(error));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void ORVANTA_CDECL PostFxDemo(DemoSlot& slot) {
@@ -165,18 +155,18 @@ void ORVANTA_CDECL PostFxDemo(DemoSlot& slot) {
   const int tileWidth = static_cast<int>(localSize[0]) + 2 * radius;
   const float threshold = kPostFxThreshold;
   const float highlight = kPostFxHighlight;
-  if (!SetArg(run.cl.kernel, 0, sizeof(cl_mem), &run.input) ||
-      !SetArg(run.cl.kernel, 1, sizeof(cl_mem), &run.output) ||
-      !SetArg(run.cl.kernel, 2, sizeof width, &width) ||
-      !SetArg(run.cl.kernel, 3, sizeof height, &height) ||
-      !SetArg(run.cl.kernel, 4, sizeof tileWidth, &tileWidth) ||
-      !SetArg(run.cl.kernel, 5, sizeof radius, &radius) ||
-      !SetArg(run.cl.kernel, 6, sizeof threshold, &threshold) ||
-      !SetArg(run.cl.kernel, 7, sizeof highlight, &highlight)) {
+  if (!SetClDemoKernelArg(run.cl.kernel, 0, sizeof(cl_mem), &run.input) ||
+      !SetClDemoKernelArg(run.cl.kernel, 1, sizeof(cl_mem), &run.output) ||
+      !SetClDemoKernelArg(run.cl.kernel, 2, sizeof width, &width) ||
+      !SetClDemoKernelArg(run.cl.kernel, 3, sizeof height, &height) ||
+      !SetClDemoKernelArg(run.cl.kernel, 4, sizeof tileWidth, &tileWidth) ||
+      !SetClDemoKernelArg(run.cl.kernel, 5, sizeof radius, &radius) ||
+      !SetClDemoKernelArg(run.cl.kernel, 6, sizeof threshold, &threshold) ||
+      !SetClDemoKernelArg(run.cl.kernel, 7, sizeof highlight, &highlight)) {
     return;
   }
   if (localMemory &&
-      !SetArg(run.cl.kernel, 8,
+      !SetClDemoKernelArg(run.cl.kernel, 8,
               static_cast<std::size_t>(PostFxLocalBytes(kPostFxLocalSide, kPostFxLocalSide)),
               nullptr)) {
     return;
