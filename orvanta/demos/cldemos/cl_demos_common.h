@@ -36,6 +36,15 @@ void ReportClFrameError(const char* what, cl_int error);
 void FinishClDemoFrame(DemoSlot& slot, GlWindow& window, LogoOverlay& logo, ClDemoTitle title,
                        int major, int minor);
 
+// Gives an acquired OpenGL object back to OpenGL (call it whenever the acquire
+// succeeded, whatever the frame's work did): finishes the queue so the work
+// on the object is done, releases it, and finishes again so that OpenGL draws
+// only after the release. The first failure of the three goes into *error and
+// *failed ("finish of the release" for the last) unless *error already holds
+// one.
+void ReleaseSharedGlObject(cl_command_queue queue, cl_mem object, const char* finishWhat,
+                           const char* releaseWhat, cl_int* error, const char** failed);
+
 // clSetKernelArg; a failure says which argument and its CL error in a box.
 bool SetClDemoKernelArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value);
 

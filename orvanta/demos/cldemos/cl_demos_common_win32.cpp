@@ -81,6 +81,23 @@ void ReportClFrameError(const char* what, cl_int error) {
   ShowError("%s", text);
 }
 
+void ReleaseSharedGlObject(cl_command_queue queue, cl_mem object, const char* finishWhat,
+                           const char* releaseWhat, cl_int* error, const char** failed) {
+  const cl_int finished = clFinish(queue);
+  const cl_int released = clEnqueueReleaseGLObjects(queue, 1, &object, 0, nullptr, nullptr);
+  const cl_int settled = clFinish(queue);
+  const struct {
+    cl_int result;
+    const char* what;
+  } steps[] = {{finished, finishWhat}, {released, releaseWhat}, {settled, "finish of the release"}};
+  for (const auto& step : steps) {
+    if (*error == CL_SUCCESS && step.result != CL_SUCCESS) {
+      *error = step.result;
+      *failed = step.what;
+    }
+  }
+}
+
 bool SetClDemoKernelArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value) {
   const cl_int error = clSetKernelArg(kernel, index, size, value);
   if (error != CL_SUCCESS) {

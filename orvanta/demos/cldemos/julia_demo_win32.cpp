@@ -224,22 +224,8 @@ void ORVANTA_CDECL JuliaDemo(DemoSlot& slot) {
         failed = "copy into the shared texture";
         error = clEnqueueCopyBufferToImage(run.cl.queue, run.output, run.image, 0, origin, region,
                                            0, nullptr, nullptr);
-        const cl_int finished = clFinish(run.cl.queue);
-        const cl_int released =
-            clEnqueueReleaseGLObjects(run.cl.queue, 1, &run.image, 0, nullptr, nullptr);
-        const cl_int settled = clFinish(run.cl.queue);
-        if (error == CL_SUCCESS && finished != CL_SUCCESS) {
-          failed = "finish of the copy";
-          error = finished;
-        }
-        if (error == CL_SUCCESS && released != CL_SUCCESS) {
-          failed = "release of the shared texture";
-          error = released;
-        }
-        if (error == CL_SUCCESS && settled != CL_SUCCESS) {
-          failed = "finish of the release";
-          error = settled;
-        }
+        ReleaseSharedGlObject(run.cl.queue, run.image, "finish of the copy",
+                              "release of the shared texture", &error, &failed);
       }
     } else if (error == CL_SUCCESS) {
       failed = "read-back of the Julia image";

@@ -204,24 +204,8 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
                                      localSize != 0 ? &localSize : nullptr, 0, nullptr, nullptr);
     }
     if (acquired) {
-      // Released whenever acquired, once the kernel's work has finished; and
-      // finished again so that OpenGL draws only after the release.
-      const cl_int finished = clFinish(run.cl.queue);
-      const cl_int released =
-          clEnqueueReleaseGLObjects(run.cl.queue, 1, &run.positionBuffer, 0, nullptr, nullptr);
-      const cl_int settled = clFinish(run.cl.queue);
-      if (error == CL_SUCCESS && finished != CL_SUCCESS) {
-        failed = "finish of the particle kernel";
-        error = finished;
-      }
-      if (error == CL_SUCCESS && released != CL_SUCCESS) {
-        failed = "release of the shared vertex buffer";
-        error = released;
-      }
-      if (error == CL_SUCCESS && settled != CL_SUCCESS) {
-        failed = "finish of the release";
-        error = settled;
-      }
+      ReleaseSharedGlObject(run.cl.queue, run.positionBuffer, "finish of the particle kernel",
+                            "release of the shared vertex buffer", &error, &failed);
     } else if (error == CL_SUCCESS) {
       failed = "read-back of the particle positions";
       error = clEnqueueReadBuffer(run.cl.queue, run.positionBuffer, CL_TRUE, 0, positionBytes,
