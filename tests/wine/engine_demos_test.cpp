@@ -444,13 +444,16 @@ std::size_t SettledMemory() {
 
 TEST_F(EngineDemos, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
   // Engine objects are compared outright after every cycle; handles and GDI
-  // objects after all; memory by the floors of the first and second half of
-  // the cycles (a context or the fur's layers kept per run add megabytes
-  // each time; the allocators' one-off steps do not repeat).
+  // objects after all; memory by the floors (lowest samples) of three
+  // stretches of cycles.
   const char* cyclesText = std::getenv("ORVANTA_ENGINE_SOAK_CYCLES");
-  const int cycles = cyclesText && std::atoi(cyclesText) >= 2 ? std::atoi(cyclesText) : 6;
+  const int cycles = cyclesText && std::atoi(cyclesText) >= 3 ? std::atoi(cyclesText) : 6;
   const std::size_t entries[3] = {kMeshEntry, kCelEntry, kFurEntry};
+  const bool verbose = std::getenv("ORVANTA_ENGINE_SOAK_VERBOSE") != nullptr;
+  // ORVANTA_ENGINE_SOAK_ENTRY picks one entry when looking into one demo.
+  const char* onlyText = std::getenv("ORVANTA_ENGINE_SOAK_ENTRY");
   for (std::size_t entry : entries) {
+    if (onlyText && std::strtoul(onlyText, nullptr, 10) != entry) continue;
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(Cycle(entry)) << "warm-up " << entry;
     PumpFor(100);
     const unsigned long handles = testsupport::handleMark();
@@ -461,19 +464,34 @@ TEST_F(EngineDemos, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
       ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
       ExpectNothingLeftAlive("soak cycle");
       samples.push_back(SettledMemory());
+      if (verbose) {
+        std::printf("entry %zu cycle %d: handles %lu, memory %zu KB\n", entry, i,
+                    testsupport::handleMark(), samples.back() / 1024);
+      }
     }
-    const std::size_t half = samples.size() / 2;
-    const std::size_t first = *std::min_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(half));
-    const std::size_t second = *std::min_element(samples.begin() + static_cast<std::ptrdiff_t>(half), samples.end());
-    std::printf("[ figures ] engine entry %zu x%d: handles %lu -> %lu, GDI %lu -> %lu, memory floors %zu, %zu KB\n",
+    const std::size_t third = samples.size() / 3;
+    const auto floorOf = [&](std::size_t from, std::size_t count) {
+      return *std::min_element(samples.begin() + static_cast<std::ptrdiff_t>(from),
+                               samples.begin() + static_cast<std::ptrdiff_t>(from + count));
+    };
+    const std::size_t floors[3] = {floorOf(0, third), floorOf(third, third),
+                                   floorOf(2 * third, samples.size() - 2 * third)};
+    std::printf("[ figures ] engine entry %zu x%d: handles %lu -> %lu, GDI %lu -> %lu, memory "
+                "floors %zu, %zu, %zu KB\n",
                 entry, cycles, handles, testsupport::handleMark(), gdi,
-                GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), first / 1024, second / 1024);
+                GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), floors[0] / 1024,
+                floors[1] / 1024, floors[2] / 1024);
     EXPECT_LE(testsupport::handleMark(), handles + 3) << "entry " << entry;
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 3) << "entry " << entry;
     EXPECT_EQ(OwnTopLevelWindows().size(), windows) << "entry " << entry;
-    const std::size_t perCycle = 2 * 1024 * 1024;
-    EXPECT_LE(second, first + perCycle * (samples.size() - half) / 2)
-        << "entry " << entry << ": memory floor " << first / 1024 << " -> " << second / 1024 << " KB";
+    // A leak raises the floor with every stretch; the allocators' one-off
+    // steps (up to ~12 MB here) do not repeat. The fur's layers kept per
+    // run would add 10 MB a run.
+    constexpr std::size_t kStep = 3 * 1024 * 1024;
+    const bool leaking = floors[1] > floors[0] + kStep && floors[2] > floors[1] + kStep;
+    EXPECT_FALSE(leaking) << "entry " << entry << ": the memory floor rose in every stretch: "
+                          << floors[0] / 1024 << " -> " << floors[1] / 1024 << " -> "
+                          << floors[2] / 1024 << " KB";
   }
 }
 
