@@ -261,7 +261,7 @@ class mvFont {
   unsigned listBase_ = 0;
   void* gdiFont_ = nullptr;
   int height_ = 0;
-  int viewport_[2] = {0, 0};
+  int spaceWidth_ = 0;
 };
 
 class mvFontMgr {

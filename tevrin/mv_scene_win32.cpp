@@ -458,8 +458,17 @@ void mvFont::drawText(int x, int y, float r, float g, float b, const char* text)
   glColor3f(r, g, b);
   glRasterPos2i(x, viewport[3] - y - height_);
   glListBase(listBase_ - 32);
-  const std::size_t n = std::strlen(text);
-  glCallLists(static_cast<GLsizei>(n), GL_UNSIGNED_BYTE, text);
+  const char* run = text;
+  while (*run != '\0') {
+    std::size_t n = 0;
+    while (run[n] != '\0' && run[n] != ' ') ++n;
+    if (n > 0) glCallLists(static_cast<GLsizei>(n), GL_UNSIGNED_BYTE, run);
+    run += n;
+    while (*run == ' ') {
+      glBitmap(0, 0, 0, 0, static_cast<GLfloat>(spaceWidth_), 0, nullptr);
+      ++run;
+    }
+  }
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
@@ -498,16 +507,11 @@ mvFont* mvFontMgr::createFont(const char* face, int size) {
   const BOOL made = wglUseFontBitmapsA(dc, 32, 96, base);
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
-  INT spaceWidth = 0;
-  GetCharWidth32A(dc, ' ', ' ', &spaceWidth);
+  SIZE space{};
+  GetTextExtentPoint32A(dc, " ", 1, &space);
+  const LONG spaceWidth = space.cx > 0 ? space.cx : metrics.tmAveCharWidth;
   SelectObject(dc, old);
-  if (made && spaceWidth > 0) {
-    // The space has no bitmap; some drivers leave its list without the
-    // advance, so it is made here: an empty bitmap that moves the raster.
-    glNewList(base, GL_COMPILE);
-    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(spaceWidth), 0, nullptr);
-    glEndList();
-  }
+
   if (!made) {
     glDeleteLists(base, 96);
     DeleteObject(font);
@@ -516,6 +520,9 @@ mvFont* mvFontMgr::createFont(const char* face, int size) {
   auto* f = new mvFont();
   f->listBase_ = base;
   f->gdiFont_ = font;
+  // The space has no bitmap and some drivers give its list no advance:
+  // drawText moves the raster itself for spaces.
+  f->spaceWidth_ = static_cast<int>(spaceWidth);
   f->height_ = metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) : -height;
   fonts_.push_back(f);
   return f;

@@ -92,7 +92,17 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
       gFrame.topLeft = At(2, h - 3, w);
       gFrame.topRight = At(w - 3, h - 3, w);
       gFrame.bottomLeft = At(2, 2, w);
-      gFrame.centre = At(w / 2, h / 2, w);
+      // The centre: the mean of a 9 x 9 patch (one pixel may sit on an edge).
+      int cr = 0, cg = 0, cb = 0;
+      for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+          const Rgb p = At(w / 2 + dx, h / 2 + dy, w);
+          cr += p.r;
+          cg += p.g;
+          cb += p.b;
+        }
+      }
+      gFrame.centre = {cr / 81, cg / 81, cb / 81};
       // The middle region: clear of the HUD lines (top 80 rows) and of the
       // logo (lower right 128 x 128).
       int black = 0, saturated = 0;
