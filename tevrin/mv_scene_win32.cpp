@@ -89,7 +89,8 @@ mvTexture* mvTextureMgr::createTexture(const char* name, int width, int height, 
     case kBgra: format = kBgra; break;
     default: return nullptr;
   }
-  while (glGetError() != GL_NO_ERROR) {
+  // Earlier errors drained (bounded: a lost context may report one for ever).
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   GLuint id = 0;
   glGenTextures(1, &id);
