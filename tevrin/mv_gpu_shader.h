@@ -52,6 +52,8 @@ class mvGpuShader {
   void setUniform1f(const char* name, float value);
   void setUniform1i(const char* name, int value);
   void setUniformMatrix4(const char* name, const float* columnMajor16);
+  // `count` four-float vectors (a vec4 array from its first element).
+  void setUniform4fv(const char* name, int count, const float* values);
 
  private:
   friend class mvGPUShaderMgr;

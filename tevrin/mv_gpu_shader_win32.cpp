@@ -241,6 +241,17 @@ void mvGpuShader::setUniformMatrix4(const char* name, const float* columnMajor16
   if (at >= 0) reinterpret_cast<UniformMatrix4fvFn>(uniformMatrix4fv_)(at, 1, GL_FALSE, columnMajor16);
 }
 
+void mvGpuShader::setUniform4fv(const char* name, int count, const float* values) {
+  using Uniform4fvFn = void(WINAPI*)(GLint, GLsizei, const GLfloat*);
+  if (!linked_ || !getUniformLocation_ || !name || !values || count < 1) return;
+  // Resolved on use: only the instancing path needs it.
+  const auto set = reinterpret_cast<Uniform4fvFn>(
+      reinterpret_cast<void*>(wglGetProcAddress("glUniform4fv")));
+  if (set == nullptr) return;
+  const GLint at = reinterpret_cast<GetUniformLocationFn>(getUniformLocation_)(program_, name);
+  if (at >= 0) set(at, count, values);
+}
+
 void mvGpuShader::releaseProgram() {
   GlslCalls c{};
   if ((program_ || vertexShader_ || pixelShader_) && resolveGlsl(&c)) {

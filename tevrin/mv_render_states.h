@@ -40,6 +40,8 @@ enum MV_TEXTURE_ADDRESS { MV_ADDRESS_CLAMP = 0, MV_ADDRESS_REPEAT = 1 };
 enum MV_TEXTURE_FILTER { MV_FILTER_NEAREST = 0, MV_FILTER_LINEAR = 1 };
 // Pixel formats of textures built from texels in memory.
 enum MV_PIXEL_FORMAT { MV_PIXEL_RGB8 = 1, MV_PIXEL_RGBA8 = 2, MV_PIXEL_RGBA32F = 3 };
+// Storage of float textures: 8 bits a channel, or 32-bit floats.
+enum MV_FLOAT_STORAGE { MV_FLOAT_STORAGE_RGBA8 = 0, MV_FLOAT_STORAGE_RGBA32F = 1 };
 
 // A material's state table: colours, on/off states, blending factors.
 struct mvMaterialStates {

@@ -50,11 +50,20 @@ class mvTextureMgr {
                          int filter);
   mvTexture* loadTextureFromMemory(const char* name, const void* bytes, std::size_t length,
                                    int addressU, int addressV, int filter);
+  // From an image in memory, as four float channels (red, green, blue,
+  // alpha 1; 0..1) stored as 32-bit floats where the driver has float
+  // textures (storage MV_FLOAT_STORAGE_RGBA32F), else with 8 bits a channel.
+  mvTexture* loadFloatTextureFromMemory(const char* name, const void* bytes, std::size_t length,
+                                        int addressU, int addressV, int filter, int storage);
   void killTexture(mvTexture* texture);
   std::size_t getLiveCount() const { return textures_.size(); }
 
  private:
   mvTextureMgr() = default;
+  // createTexture with the internal format of MV_PIXEL_RGBA32F texels given.
+  mvTexture* createTextureStored(const char* name, int width, int height, int pixelFormat,
+                                 const void* texels, int addressU, int addressV, int filter,
+                                 unsigned floatInternal);
   mvLinkedList<mvTexture*> textures_;
 };
 
@@ -72,6 +81,10 @@ class mvMaterial {
   void setBlendingFactors(int source, int destination);
   void setTexture(mvTexture* texture) { texture_ = texture; }
   mvTexture* getTexture() const { return texture_; }
+  // The texture of unit 1..3 (for shaders that read several; unit 0 is
+  // setTexture's). False for another unit.
+  bool setTextureAt(int unit, mvTexture* texture);
+  mvTexture* getTextureAt(int unit) const;
   void setGpuShader(mvGpuShader* shader) { shader_ = shader; }
   mvGpuShader* getGpuShader() const { return shader_; }
   // The one place where a material becomes OpenGL state: colours, the
@@ -87,6 +100,7 @@ class mvMaterial {
   std::string name_;
   mvMaterialStates states_;
   mvTexture* texture_ = nullptr;
+  mvTexture* extraTextures_[3] = {};  // units 1..3
   mvGpuShader* shader_ = nullptr;
   int sortClass_ = 0;  // 0 opaque, 1 transparent (set by classifyMaterials)
 };
@@ -190,6 +204,9 @@ class mvMesh {
   void buildBox(float width, float height, float depth, int segments);
   void buildTorus(float radius, float tube, int segments);
   void buildGrid(float size, int subdivisions);
+  // mvBuildSphere and mvBuildPlane (mv_shapes.h).
+  void buildSphere(float radius, int rings, int segments);
+  void buildPlane(float width, float depth, int subdivisionsX, int subdivisionsZ);
   std::size_t getFaceCount() const { return data_.faceCount(); }
   const mvMeshData& getData() const { return data_; }
   void setMaterial(mvMaterial* material) { material_ = material; }
@@ -198,6 +215,8 @@ class mvMesh {
   void setVertexColor(float r, float g, float b, float a);
   // Degrees per second about the x, y and z axes.
   void setAutoSpin(float x, float y, float z);
+  // The current angles in degrees about x, y and z (auto-spin adds to them).
+  void setRotation(float x, float y, float z);
   void setState(int state, bool on);
   bool getState(int state) const;
   void update(float dtSeconds);

@@ -14,6 +14,8 @@
 #include "tevrin/maravel.h"
 #include "tevrin/mv_image_decode.h"
 #include "tevrin/mv_scene.h"
+#include "tevrin/mv_float_image.h"
+#include "tevrin/mv_shapes.h"
 
 namespace Maravel_nsp {
 
@@ -77,6 +79,13 @@ mvTextureMgr* mvTextureMgr::getInstance() {
 mvTexture* mvTextureMgr::createTexture(const char* name, int width, int height, int pixelFormat,
                                        const void* texels, int addressU, int addressV,
                                        int filter) {
+  return createTextureStored(name, width, height, pixelFormat, texels, addressU, addressV, filter,
+                             GL_RGBA8);
+}
+
+mvTexture* mvTextureMgr::createTextureStored(const char* name, int width, int height,
+                                             int pixelFormat, const void* texels, int addressU,
+                                             int addressV, int filter, unsigned floatInternal) {
   if (width < 1 || height < 1 || wglGetCurrentContext() == nullptr) return nullptr;
   GLenum format = GL_RGBA, type = GL_UNSIGNED_BYTE, internal = GL_RGBA8;
   switch (pixelFormat) {
@@ -84,7 +93,7 @@ mvTexture* mvTextureMgr::createTexture(const char* name, int width, int height, 
     case MV_PIXEL_RGBA8: break;
     // Float texels are stored with 8 bits a channel: the pictures need no
     // more and it keeps a layer at a quarter of its float size.
-    case MV_PIXEL_RGBA32F: type = GL_FLOAT; break;
+    case MV_PIXEL_RGBA32F: type = GL_FLOAT; internal = floatInternal; break;
     case kBgr: format = kBgr; internal = GL_RGB8; break;
     case kBgra: format = kBgra; break;
     default: return nullptr;
@@ -125,6 +134,29 @@ mvTexture* mvTextureMgr::loadTextureFromMemory(const char* name, const void* byt
   return t;
 }
 
+mvTexture* mvTextureMgr::loadFloatTextureFromMemory(const char* name, const void* bytes,
+                                                    std::size_t length, int addressU, int addressV,
+                                                    int filter, int storage) {
+  DecodedImage image;
+  if (!DecodeImage(bytes, length, image)) return nullptr;
+  std::vector<float> texels;
+  const bool converted = mvDecodedImageToFloatRgba(image, texels);
+  FreeDecodedImage(image);
+  if (!converted) return nullptr;
+  mvTexture* t = nullptr;
+  if (storage == MV_FLOAT_STORAGE_RGBA32F) {
+    constexpr unsigned kRgba32f = 0x8814;  // ARB_texture_float / OpenGL 3.0
+    t = createTextureStored(name, image.width, image.height, MV_PIXEL_RGBA32F, texels.data(),
+                            addressU, addressV, filter, kRgba32f);
+  }
+  // Without float textures the same texels go in with 8 bits a channel.
+  if (t == nullptr) {
+    t = createTextureStored(name, image.width, image.height, MV_PIXEL_RGBA32F, texels.data(),
+                            addressU, addressV, filter, GL_RGBA8);
+  }
+  return t;
+}
+
 mvTexture* mvTextureMgr::loadTexture(const char* name, const char* path, int addressU,
                                      int addressV, int filter) {
   if (path == nullptr) return nullptr;
@@ -146,6 +178,21 @@ void mvTextureMgr::killTexture(mvTexture* texture) {
 }
 
 // ---- Materials ----
+
+bool mvMaterial::setTextureAt(int unit, mvTexture* texture) {
+  if (unit == 0) {
+    texture_ = texture;
+    return true;
+  }
+  if (unit < 1 || unit > 3) return false;
+  extraTextures_[unit - 1] = texture;
+  return true;
+}
+
+mvTexture* mvMaterial::getTextureAt(int unit) const {
+  if (unit == 0) return texture_;
+  return unit >= 1 && unit <= 3 ? extraTextures_[unit - 1] : nullptr;
+}
 
 void mvMaterial::setAmbient(float r, float g, float b, float a) { copy4(states_.ambient, r, g, b, a); }
 void mvMaterial::setDiffuse(float r, float g, float b, float a) { copy4(states_.diffuse, r, g, b, a); }
@@ -180,11 +227,28 @@ void mvMaterial::apply() const {
   } else {
     glDisable(GL_TEXTURE_2D);
   }
+  if (s.get(MV_STATE_TEXTURING)) {
+    ActiveTextureFn active = activeTexture();
+    for (int i = 0; i < 3 && active != nullptr; ++i) {
+      if (extraTextures_[i] == nullptr) continue;
+      active(static_cast<GLenum>(kTexture0 + 1 + i));
+      extraTextures_[i]->bind();
+      active(kTexture0);
+    }
+  }
   if (shader_ != nullptr) shader_->bind();
 }
 
 void mvMaterial::unapply() const {
   if (shader_ != nullptr) shader_->unbind();
+  if (ActiveTextureFn active = activeTexture()) {
+    for (int i = 0; i < 3; ++i) {
+      if (extraTextures_[i] == nullptr) continue;
+      active(static_cast<GLenum>(kTexture0 + 1 + i));
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    active(kTexture0);
+  }
   glDisable(GL_BLEND);
   glDisable(GL_TEXTURE_2D);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -316,6 +380,17 @@ void mvMesh::buildTorus(float radius, float tube, int segments) {
   data_ = mvBuildTorus(radius, tube, segments);
 }
 void mvMesh::buildGrid(float size, int subdivisions) { data_ = mvBuildGrid(size, subdivisions); }
+void mvMesh::buildSphere(float radius, int rings, int segments) {
+  data_ = mvBuildSphere(radius, rings, segments);
+}
+void mvMesh::buildPlane(float width, float depth, int subdivisionsX, int subdivisionsZ) {
+  data_ = mvBuildPlane(width, depth, subdivisionsX, subdivisionsZ);
+}
+void mvMesh::setRotation(float x, float y, float z) {
+  angle_[0] = x;
+  angle_[1] = y;
+  angle_[2] = z;
+}
 void mvMesh::setPosition(float x, float y, float z) {
   position_[0] = x;
   position_[1] = y;

@@ -1,0 +1,43 @@
+// A sky box: six textured faces of a large cube drawn around a position
+// (the camera's) before anything else, without depth test or depth
+// writes, unlit. The textures belong to the caller; the box only draws them.
+#pragma once
+
+namespace Maravel_nsp {
+
+class mvTexture;
+
+// Face codes.
+enum MV_SKYBOX_FACE {
+  MV_SKYBOX_RIGHT = 0,   // +x
+  MV_SKYBOX_LEFT = 1,    // -x
+  MV_SKYBOX_TOP = 2,     // +y
+  MV_SKYBOX_BOTTOM = 3,  // -y
+  MV_SKYBOX_FRONT = 4,   // -z
+  MV_SKYBOX_BACK = 5,    // +z
+  MV_SKYBOX_FACE_COUNT = 6,
+};
+
+class mvSkyBox {
+ public:
+  // Half the cube's side: well inside the far plane of the cameras that use it.
+  explicit mvSkyBox(float halfSize = 500.0f);
+  // False for a face code outside 0..5.
+  bool setFace(int face, mvTexture* texture);
+  mvTexture* getFace(int face) const;
+  // The four corners' texture coordinates of a face (u, v pairs, in the
+  // face's corner order: lower left, lower right, upper right, upper left
+  // as seen from inside).
+  bool setFaceTexCoords(int face, const float uv[8]);
+  void setPosition(float x, float y, float z);
+  // Draws the faces that have a texture (on top of the current model-view).
+  void render() const;
+
+ private:
+  float half_;
+  float position_[3] = {0, 0, 0};
+  mvTexture* faces_[MV_SKYBOX_FACE_COUNT] = {};
+  float uv_[MV_SKYBOX_FACE_COUNT][8];
+};
+
+}  // namespace Maravel_nsp
