@@ -9,6 +9,15 @@ Outputs (committed):
   orvanta/demos/engine/embedded/fur_background.jpg     512 x 512, the fur demo's background picture
   orvanta/demos/engine/embedded/orvanta_logo.jpg       256 x 256, the logo drawn in the corner
   orvanta/demos/engine/embedded/torus_color.jpg        512 x 512 progressive JPEG, the simple mesh's torus
+  media/textures/space_skybox/{right,left,front,back,top,bottom}.jpg
+                                        512 x 512, the instancing demo's sky box (stars, nebula)
+  media/textures/rock019.jpg            512 x 512, the planet's rock
+  media/textures/rock029.jpg            256 x 256, the asteroids' rock
+  media/textures/pwave.jpg              512 x 512, the translucent ring plane's rings
+  media/textures/ps_color1.jpg          64 x 64, the particle sprite (a soft round spot)
+  media/textures/ps_color2.jpg          512 x 512, the particle demo's ground
+  orvanta/demos/engine/embedded/vtf_displacement.jpg  256 x 256, height and colour of the
+                                        vertex displacement demo's relief
 The embedded ones are compiled into the program by CMake (not shipped in media/).
 """
 import math
@@ -61,6 +70,98 @@ def torus_color(x, y, rnd):
     return tuple(clamp(c * f + n) for c in base)
 
 
+# ---- Instancing demo: sky box faces, rocks, rings ----
+
+def sky_face(tint):
+    # Black space with scattered stars and a faint nebula glow of the face's tint.
+    def fn(x, y, rnd):
+        glow = 0.5 + 0.5 * math.sin(x / 61.0 + tint[0]) * math.cos(y / 47.0 + tint[1])
+        r, g, b = (c * glow * 0.35 for c in tint[2])
+        if rnd.random() < 0.004:
+            star = rnd.uniform(150, 255)
+            r, g, b = r + star, g + star, b + star
+        return (clamp(r), clamp(g), clamp(b))
+    return fn
+
+
+def rock(base):
+    # Mottled grey-brown rock: a few octaves of smooth value noise.
+    def fn(x, y, rnd):
+        n = (math.sin(x / 9.0) * math.cos(y / 11.0) + 0.5 * math.sin((x + 2 * y) / 5.0)
+             + 0.25 * math.cos((3 * x - y) / 3.0))
+        f = 0.75 + 0.18 * n + rnd.uniform(-0.08, 0.08)
+        return tuple(clamp(c * f) for c in base)
+    return fn
+
+
+def rings(x, y, rnd):
+    # Concentric bands around the centre, dark outside the ring and in its hole.
+    d = math.hypot(x - 256, y - 256) / 256.0
+    if d < 0.45 or d > 0.98:
+        return (0, 0, 0)
+    band = 0.5 + 0.5 * math.sin(d * 90.0)
+    return (clamp(120 + 100 * band + rnd.uniform(-8, 8)), clamp(100 + 80 * band),
+            clamp(150 + 70 * band))
+
+
+def instancing_pictures():
+    tints = {
+        "right": (0.3, 1.1, (90, 60, 160)), "left": (2.0, 0.4, (60, 90, 170)),
+        "front": (1.2, 2.2, (150, 60, 110)), "back": (0.7, 0.9, (70, 120, 160)),
+        "top": (2.5, 1.7, (110, 80, 170)), "bottom": (1.9, 2.9, (60, 70, 130)),
+    }
+    faces = [("media/textures/space_skybox/%s.jpg" % name, 512, sky_face(t), 10 + i, [])
+             for i, (name, t) in enumerate(tints.items())]
+    return faces + [
+        ("media/textures/rock019.jpg", 512, rock((170, 140, 110)), 20, []),
+        ("media/textures/rock029.jpg", 256, rock((140, 135, 130)), 21, []),
+        ("media/textures/pwave.jpg", 512, rings, 22, []),
+    ]
+
+
+# ---- Point-sprite demo: the sprite and the ground ----
+
+def sprite(x, y, rnd):
+    # A soft white spot on black (drawn additively: the black adds nothing).
+    d = math.hypot(x - 31.5, y - 31.5) / 32.0
+    f = max(0.0, 1.0 - d) ** 1.5
+    return (clamp(255 * f), clamp(240 * f), clamp(220 * f))
+
+
+def ground(x, y, rnd):
+    # A tiled floor of dark squares with lighter joints.
+    joint = x % 64 < 4 or y % 64 < 4
+    check = ((x // 64) + (y // 64)) % 2
+    v = 120 if joint else (60 if check else 40)
+    n = rnd.uniform(-6, 6)
+    return (clamp(v + n), clamp(v * 0.9 + n), clamp(v * 1.2 + n))
+
+
+def particle_pictures():
+    return [
+        ("media/textures/ps_color1.jpg", 64, sprite, 30, []),
+        ("media/textures/ps_color2.jpg", 512, ground, 31, []),
+    ]
+
+
+# ---- Vertex displacement demo: the relief picture ----
+
+def relief(x, y, rnd):
+    # Round hills of different heights on a dark plain; higher means brighter
+    # (luminance above 0.3 wobbles in the demo) and warmer.
+    hills = ((70, 80, 40, 0.95), (180, 90, 30, 0.7), (128, 180, 50, 0.85), (200, 200, 22, 0.5),
+             (50, 200, 25, 0.4))
+    h = 0.0
+    for cx, cy, r, peak in hills:
+        h = max(h, peak * math.exp(-((x - cx) ** 2 + (y - cy) ** 2) / (2.0 * r * r)))
+    h = min(1.0, h + 0.03 * math.sin(x / 7.0) * math.sin(y / 9.0) + 0.03)
+    return (clamp(255 * h), clamp(230 * h * h + 25 * h), clamp(120 * (1 - h) * h + 40 * h * h))
+
+
+def displacement_pictures():
+    return [("orvanta/demos/engine/embedded/vtf_displacement.jpg", 256, relief, 40, [])]
+
+
 def write_ppm(path, size, fn, seed):
     rnd = random.Random(seed)
     rows = bytearray()
@@ -86,7 +187,7 @@ def main():
         ("orvanta/demos/engine/embedded/fur_background.jpg", 512, fur_background, 2, []),
         ("orvanta/demos/engine/embedded/orvanta_logo.jpg", 256, logo, 3, []),
         ("orvanta/demos/engine/embedded/torus_color.jpg", 512, torus_color, 4, ["-interlace", "JPEG"]),
-    ]
+    ] + instancing_pictures() + particle_pictures() + displacement_pictures()
     tool = convert_tool()
     with tempfile.TemporaryDirectory() as tmp:
         for rel, size, fn, seed, extra in pictures:
