@@ -9,6 +9,13 @@
 #include <cstdint>
 #include <vector>
 
+// Calling convention of the engine's callbacks (both sides say it).
+#if defined(_WIN32)
+#define MV_CDECL __cdecl
+#else
+#define MV_CDECL
+#endif
+
 namespace Maravel_nsp {
 
 class mvLcg;
@@ -24,7 +31,7 @@ struct mvParticle {
 class mvParticleTable {
  public:
   // Fills a new particle's position, velocity and colour (age is set by the table).
-  using Starter = void (*)(void* context, mvParticle& particle);
+  using Starter = void(MV_CDECL*)(void* context, mvParticle& particle);
 
   // `capacity` records (all free), `rate` particles a second, each living
   // `lifeTime` seconds. ok() is false when the arrays could not be allocated.

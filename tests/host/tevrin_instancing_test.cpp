@@ -149,7 +149,7 @@ TEST(Shapes, PlaneOfManyCellsNeeds32BitIndices) {
 struct Ids {
   float next = 1;
 };
-void NumberedStart(void* context, mvParticle& p) {
+void MV_CDECL NumberedStart(void* context, mvParticle& p) {
   auto* ids = static_cast<Ids*>(context);
   p.velocity[0] = p.velocity[1] = p.velocity[2] = 0;
   p.colour[0] = ids->next;  // the particle's identity rides in its colour

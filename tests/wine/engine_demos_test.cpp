@@ -71,6 +71,13 @@ struct FrameAnalysis {
   std::atomic<int> distinctChecksums{0};
   unsigned lastChecksum = 0;
   std::atomic<int> analyseSlot{-1};  // only this slot's frames are read (-1 none)
+  int bright = 0;  // near-white pixels in the middle region
+  int green = 0;   // pixels of the green HUD text (0.4, 0.8, 0.2) in the top 80 rows
+  // Per analysed frame: the slot's milliseconds and the bright pixels.
+  static constexpr int kHistory = 256;
+  std::uint32_t historyMs[kHistory] = {};
+  int historyBright[kHistory] = {};
+  std::atomic<int> historyCount{0};
 };
 FrameAnalysis gFrame;
 unsigned char gPixels[kMaxW * kMaxH * 4];
@@ -105,7 +112,7 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
       gFrame.centre = {cr / 81, cg / 81, cb / 81};
       // The middle region: clear of the HUD lines (top 80 rows) and of the
       // logo (lower right 128 x 128).
-      int black = 0, saturated = 0;
+      int black = 0, saturated = 0, bright = 0, green = 0;
       std::set<unsigned> colours;
       unsigned sum = 0;
       for (int y = h / 4; y < h - 80 && y < 3 * h / 4; ++y) {
@@ -114,6 +121,7 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
           black += (p.r + p.g + p.b) < 30 ? 1 : 0;
           const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
           saturated += hi - lo > 40 ? 1 : 0;
+          bright += p.r > 200 && p.g > 200 && p.b > 180 ? 1 : 0;
           colours.insert(static_cast<unsigned>(p.r << 16 | p.g << 8 | p.b));
         }
       }
@@ -122,6 +130,17 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
           const Rgb p = At(x, y, w);
           sum = sum * 31u + static_cast<unsigned>(p.r + 7 * p.g + 13 * p.b);
         }
+      }
+      for (int y = std::max(0, h - 80); y < h; ++y) {
+        for (int x = 0; x < w; ++x) green += Near(At(x, y, w), {102, 204, 51}, 30) ? 1 : 0;
+      }
+      gFrame.bright = bright;
+      gFrame.green = green;
+      const int k = gFrame.historyCount.load();
+      if (k < FrameAnalysis::kHistory) {
+        gFrame.historyMs[k] = slot.totalMs;
+        gFrame.historyBright[k] = bright;
+        gFrame.historyCount.store(k + 1);
       }
       gFrame.black = black;
       gFrame.saturated = saturated;
@@ -227,6 +246,7 @@ class EngineDemos : public testing::Test {
     gFrame.distinctChecksums = 0;
     gFrame.lastChecksum = 0;
     gFrame.analyseSlot = -1;
+    gFrame.historyCount = 0;
   }
   static HWND Start(std::size_t entry) {
     HWND window = nullptr;

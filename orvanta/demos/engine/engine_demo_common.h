@@ -4,7 +4,9 @@
 // set-up and frame, the logo and the HUD text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "orvanta/demos/launcher/demo_frame.h"
@@ -21,6 +23,8 @@ struct EngineRun {
   std::vector<Maravel_nsp::mvGpuShader*> shaders;
   bool firstFrame = true;
   std::int32_t polygons = 0;
+  // Colour of the HUD lines (white unless the demo's set-up says otherwise).
+  float hudColour[3] = {1.0f, 1.0f, 1.0f};
   // The demo's own state (owned by the demo's code).
   void* demoState = nullptr;
 
@@ -58,5 +62,13 @@ void CreateEngineLogoAndFont(DemoSlot& slot, EngineRun& run);
 // again with the far plane and field of view given, eye and target.
 void CreateEngineCamera(DemoSlot& slot, EngineRun& run, float fov, float farFirst, float fovSecond,
                         float farSecond, const float eye[3]);
-// The HUD lines in white.
+// The file at `relative` in the program's folder (false when the path does not fit).
+bool EngineMediaPath(char* out, std::size_t size, const char* relative);
+// A GPU shader "<stem>_<demoId>" kept by the run, built from the two
+// sources; on failure false with the driver's log in `log` and the failed
+// stage (1 vertex, 2 pixel or link) in `stage`.
+Maravel_nsp::mvGpuShader* CreateEngineShader(DemoSlot& slot, EngineRun& run, const char* stem,
+                                             const char* vertex, const char* pixel,
+                                             std::string& log, int& stage);
+// The HUD lines in the run's HUD colour.
 void DrawEngineHud(const DemoSlot& slot, const EngineRun& run, bool withPolygons);

@@ -102,6 +102,34 @@ void CreateEngineCamera(DemoSlot& slot, EngineRun& run, float fov, float farFirs
   run.camera->setUpVector(0, 1, 0);
 }
 
+bool EngineMediaPath(char* out, std::size_t size, const char* relative) {
+  char modulePath[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
+  return ProgramRelativePath(out, size, modulePath, relative);
+}
+
+mvGpuShader* CreateEngineShader(DemoSlot& slot, EngineRun& run, const char* stem, const char* vertex,
+                                const char* pixel, std::string& log, int& stage) {
+  mvGpuShader* shader = mvGPUShaderMgr::getInstance()->createGPUShader(
+      mvObjectName(stem, slot.demoId).c_str());
+  if (shader == nullptr) {
+    log = "no shader object";
+    stage = 1;
+    return nullptr;
+  }
+  run.shaders.push_back(shader);
+  shader->loadVertexShaderFromMemory(vertex);
+  shader->loadPixelShaderFromMemory(pixel);
+  if (shader->buildProgram() != MV_OK) {
+    log = shader->getLog();
+    stage = shader->getFailedStage() == 1 ? 1 : 2;
+    return nullptr;
+  }
+  log.clear();
+  stage = 0;
+  return shader;
+}
+
 void CreateEngineLogoAndFont(DemoSlot& slot, EngineRun& run) {
   mvTexture* logo = run.keep(mvTextureMgr::getInstance()->loadTextureFromMemory(
       mvObjectName("OrvantaLogoTex", slot.demoId).c_str(), kLogoJpeg, kLogoJpegSize,
@@ -132,11 +160,12 @@ void DrawEngineHud(const DemoSlot& slot, const EngineRun& run, bool withPolygons
                   slot.fpsValid.load() ? slot.fpsMin.load() : 0, slot.fpsAvg.load(),
                   RendererName(), run.window ? run.window->getSamples() : 0,
                   slot.frameCount.load(), slot.totalMs, run.polygons);
-  run.font->drawText(5, 10, 1, 1, 1, lines.current);
-  run.font->drawText(5, 25, 1, 1, 1, lines.stats);
-  run.font->drawText(5, 40, 1, 1, 1, lines.renderer);
-  run.font->drawText(5, 55, 1, 1, 1, lines.frames);
-  if (withPolygons) run.font->drawText(5, 70, 1, 1, 1, lines.polygons);
+  const float* c = run.hudColour;
+  run.font->drawText(5, 10, c[0], c[1], c[2], lines.current);
+  run.font->drawText(5, 25, c[0], c[1], c[2], lines.stats);
+  run.font->drawText(5, 40, c[0], c[1], c[2], lines.renderer);
+  run.font->drawText(5, 55, c[0], c[1], c[2], lines.frames);
+  if (withPolygons) run.font->drawText(5, 70, c[0], c[1], c[2], lines.polygons);
 }
 
 void RunEngineDemo(DemoSlot& slot, const EngineDemoKind& kind) {

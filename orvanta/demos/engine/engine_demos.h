@@ -1,5 +1,5 @@
-// The engine-based demos drawn through Tevrin: fur, cel shading and simple
-// mesh (DemoThreadRoutine contract), and their test hooks.
+// The engine-based demos drawn through Tevrin: fur, cel shading, simple
+// mesh, instancing, point sprites and vertex displacement (DemoThreadRoutine contract), and their test hooks.
 #pragma once
 
 #include "orvanta/demos/launcher/demo_slot.h"
@@ -7,6 +7,10 @@
 void ORVANTA_CDECL FurDemo(DemoSlot& slot);
 void ORVANTA_CDECL CelShadingDemo(DemoSlot& slot);
 void ORVANTA_CDECL SimpleMeshDemo(DemoSlot& slot);
+// Geometry instancing, point-sprite particles and vertex displacement.
+void ORVANTA_CDECL InstancingDemo(DemoSlot& slot);
+void ORVANTA_CDECL PointSpriteDemo(DemoSlot& slot);
+void ORVANTA_CDECL VertexDisplacementDemo(DemoSlot& slot);
 
 // ---- Test hooks (null in the program) ----
 // Runs after each frame is drawn (HUD included) and before it is presented,

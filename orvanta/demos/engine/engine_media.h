@@ -10,3 +10,5 @@ extern const unsigned char kLogoJpeg[];
 extern const std::size_t kLogoJpegSize;
 extern const unsigned char kTorusColourJpeg[];  // progressive JPEG
 extern const std::size_t kTorusColourJpegSize;
+extern const unsigned char kVtfDisplacementJpeg[];  // 256 x 256, the relief and its colours
+extern const std::size_t kVtfDisplacementJpegSize;

@@ -19,6 +19,12 @@ DemoThreadRoutine GlDemoRoutine(std::size_t glIndex) {
       return TriangleDemo;
     case 3:
       return FurDemo;
+    case 5:
+      return InstancingDemo;
+    case 7:
+      return PointSpriteDemo;
+    case 8:
+      return VertexDisplacementDemo;
     case 9:
       return CelShadingDemo;
     case 10:
