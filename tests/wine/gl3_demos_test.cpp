@@ -546,6 +546,7 @@ TEST_F(Gl3Demos, Override33RefusesTessellationAndRunsTriangle) {
 bool Cycle(std::size_t entry) {
   HWND window = nullptr;
   const int before = gFrame.frames.load();
+  const std::size_t threads = testsupport::threadCount();
   if (!StartGlDemo(gOwner, &GlDemoSlot(entry), static_cast<std::int32_t>(entry),
                    GlDemoRoutine(entry), &window, false)) {
     return false;
@@ -553,6 +554,7 @@ bool Cycle(std::size_t entry) {
   const bool drew = PumpUntil([&] { return gFrame.frames.load() >= before + 3; }, 60000);
   const bool stopped = StopDemo(GlDemoSlot(entry));
   PumpUntil([&] { return !IsWindow(window); }, 5000);
+  PumpUntil([&] { return testsupport::threadCount() <= threads; }, 10000);
   return drew && stopped;
 }
 
@@ -604,8 +606,9 @@ TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
       ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
       samples.push_back(SettledMemory());
       if (verbose) {
-        std::printf("entry %zu cycle %d: handles %lu, memory %zu KB\n", entry, i,
-                    testsupport::handleMark(), samples.back() / 1024);
+        std::printf("entry %zu cycle %d: handles %lu, threads %zu, memory %zu KB\n", entry, i,
+                    testsupport::handleMark(), testsupport::threadCount(),
+                    samples.back() / 1024);
       }
     }
     const std::size_t third = samples.size() / 3;
