@@ -32,9 +32,9 @@ void trace(const char* fmt, ...) {
   va_end(args);
 }
 
-// The CPU clock takes a second of busy-waiting pinned to processor 0; it is
-// measured on this worker, beside the rest of start-up, and whoever needs
-// the value waits for it (CpuSpeedMhz).
+// The CPU clock takes a second pinned to processor 0 (mostly asleep when the
+// time-stamp counter is invariant); it is measured on this worker, beside the
+// rest of start-up, and whoever needs the value waits for it (CpuSpeedMhz).
 DWORD WINAPI CpuClockWorker(LPVOID) {
   trace("CPU clock: %d MHz", static_cast<int>(Karvexnm::processCpuClockMHz()));
   return 0;
