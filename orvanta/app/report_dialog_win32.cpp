@@ -96,7 +96,9 @@ INT_PTR CALLBACK ReportDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
       SendDlgItemMessageA(dlg, IDC_REPORT_TEXT, EM_SETLIMITTEXT, 0, 0);
       SetDlgItemTextA(dlg, IDC_REPORT_TEXT,
                       gApp.reportText != nullptr && gApp.reportTextLength > 0 ? gApp.reportText : "");
-      return TRUE;
+      // The report is read from its top, nothing selected: the focus goes to OK.
+      SetFocus(GetDlgItem(dlg, IDOK));
+      return FALSE;
     }
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
