@@ -11,6 +11,7 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
+#include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/report_generator.h"
 #include "orvanta/app/report_win32.h"
 #include "orvanta/app/report_xml.h"
@@ -40,6 +41,10 @@ void GenerateReport() {
   if (gReportGenerated) return;
   LARGE_INTEGER start{};
   QueryPerformanceCounter(&start);
+  // The measured CPU clock, waited for here so that the log tells the wait
+  // apart from the reading (the snapshot reads it again at once).
+  CpuSpeedMhz();
+  const double clockWaitMs = millisecondsSince(start);
   const ReportSnapshot snapshot = ReadReportSnapshot();
   const double readMs = millisecondsSince(start);
   const ReportDocuments documents = BuildReport(snapshot, gApp);
@@ -51,9 +56,9 @@ void GenerateReport() {
   gReportGenerated = true;
   Maravel_nsp::mvTraceMgr::getInstance()->logTrace(
       Maravel_nsp::MV_TRACE_INFO,
-      "Full report: snapshot read in %.1f ms (waiting for the CPU clock included), report "
-      "generated in %.2f ms: text %u bytes, XML %u bytes",
-      readMs, millisecondsSince(start) - readMs, static_cast<unsigned>(documents.text.size()),
+      "Full report: CPU clock waited for %.1f ms, snapshot read in %.1f ms, report generated "
+      "in %.2f ms: text %u bytes, XML %u bytes",
+      clockWaitMs, readMs - clockWaitMs, millisecondsSince(start) - readMs, static_cast<unsigned>(documents.text.size()),
       static_cast<unsigned>(documents.xml.size()));
 }
 
