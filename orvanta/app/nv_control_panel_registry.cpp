@@ -20,6 +20,8 @@ bool VideoKeyGuid(const char* value, std::size_t length, std::string* guid) {
   return true;
 }
 
-std::string NvDriverKeyPath(const std::string& guid) {
-  return "SYSTEM\\ControlSet001\\Control\\Video\\{" + guid + "}\\0000";
+const char* const kNvDriverControlSets[2] = {"ControlSet001", "CurrentControlSet"};
+
+std::string NvDriverKeyPath(const std::string& guid, const char* controlSet) {
+  return std::string("SYSTEM\\") + controlSet + "\\Control\\Video\\{" + guid + "}\\0000";
 }

@@ -18,8 +18,12 @@ constexpr std::size_t kVideoKeyGuidMaxChars = 255;
 // only before the "{", the text is empty or longer than kVideoKeyGuidMaxChars.
 bool VideoKeyGuid(const char* value, std::size_t length, std::string* guid);
 
-// "SYSTEM\ControlSet001\Control\Video\{<guid>}\0000".
-std::string NvDriverKeyPath(const std::string& guid);
+// "SYSTEM\<controlSet>\Control\Video\{<guid>}\0000".
+std::string NvDriverKeyPath(const std::string& guid, const char* controlSet);
+// The control sets looked in, in order: "ControlSet001", then the current
+// one ("CurrentControlSet": the set the device map names, and the only one
+// some systems, Wine among them, have).
+extern const char* const kNvDriverControlSets[2];
 
 // Reads the setting from the local machine's registry (Windows only).
 ReportThreadControl ReadNvThreadControl();

@@ -23,10 +23,14 @@ ReportThreadControl ReadNvThreadControl() {
     return result;
   }
   HKEY driver = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, NvDriverKeyPath(guid).c_str(), 0, KEY_READ, &driver) !=
-      ERROR_SUCCESS) {
-    return result;
+  for (const char* controlSet : kNvDriverControlSets) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, NvDriverKeyPath(guid, controlSet).c_str(), 0, KEY_READ,
+                      &driver) == ERROR_SUCCESS) {
+      break;
+    }
+    driver = nullptr;
   }
+  if (driver == nullptr) return result;
   result.keyFound = true;
   DWORD setting = 0;
   DWORD settingSize = sizeof setting;

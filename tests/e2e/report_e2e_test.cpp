@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "tests/driver/ui_driver.h"
+#include "tests/support/vendor_environment.h"
 #include "tests/support/wait.h"
 #include "tests/support/win_process.h"
+#include "tests/wine/registry_sandbox.h"
 
 namespace {
 
@@ -99,8 +101,9 @@ std::size_t countOf(const std::string& text, const std::string& piece) {
 }
 
 // Runs orvanta with the two export options; its exit code and output.
-testsupport::ProcessResult exportRun(const std::string& arguments) {
-  return runProcess("\"" + programFolder() + "orvanta.exe\" " + arguments, {}, 60000);
+testsupport::ProcessResult exportRun(const std::string& arguments,
+                                     const std::vector<std::string>& environment = {}) {
+  return runProcess("\"" + programFolder() + "orvanta.exe\" " + arguments, environment, 60000);
 }
 
 HWND findToolsPage(HWND main) {
@@ -284,6 +287,46 @@ TEST(ReportWine, CommandLineFailuresExitNonZeroWithAReason) {
   const auto both = exportRun("/export_xml=Z:\\no\\such\\folder\\r.xml \"/export_report=" + ok + "\"");
   EXPECT_NE(both.exitCode, 0u);
   EXPECT_FALSE(uidriver::readFile(ok).empty());
+}
+
+// Wine's adapter posing as an NVIDIA GeForce 8800 GTX served by the driver
+// doubles (one GPU, three then four performance states, the control panel
+// library), with the OpenGL threading setting "Disabled" in the driver's key.
+// Wine names a Windows 7 system: the Misc. section is there.
+TEST(ReportPosing, NvidiaLinesFromTheCommandLine) {
+  testregistry::RegistrySandbox registry;
+  const std::string adapter = testregistry::wineAdapterEnumKey();
+  const std::string driverKey = testregistry::wineAdapterKey();
+  ASSERT_FALSE(adapter.empty());
+  ASSERT_FALSE(driverKey.empty());
+  ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
+                                      "PCI\\VEN_10DE&DEV_0191&SUBSYS_82311043&REV_A2"));
+  ASSERT_TRUE(registry.setDword(driverKey, "OGL_ThreadControl", 2));
+  std::vector<std::string> env = testsupport::VendorDoubleEnvironment(
+      ORVANTA_NVIDIA_TEST_DIR, std::string(ORVANTA_SCENARIO_DIR) + "/nvidia-one.ini");
+  const std::string folder = filesFolder();
+  const std::string text = folder + "nvidia.txt", xml = folder + "nvidia.xml";
+  const auto r = exportRun("/export_report=" + text + " /export_xml=" + xml, env);
+  ASSERT_TRUE(r.started);
+  ASSERT_EQ(r.exitCode, 0u) << r.output;
+  const std::string report = uidriver::readFile(text);
+  const std::string file = uidriver::readFile(xml);
+  for (const char* line :
+       {"- SLI: disabled\r\n- GPUs: 1\r\n- Logical GPUs: 1\r\n",
+        "- Vendor ID: 0x10DE\r\n- Device ID: 0x0191\r\n",
+        "- SM / SIMD: 16\r\n- TPC: 8\r\n",
+        "- Clocks level #0: Core: 300MHz - Memory: 100MHz - Shader: 600MHz\r\n",
+        "===================================[ Misc. ]\r\n- NVIDIA OGL_ThreadControl: Disabled\r\n",
+        "[ NVIDIA Control Panel ]\r\n- NVIDIA CPL: Core Temperature: 62 degrees\r\n"
+        "- NVIDIA CPL: Display Adapter: GeForce 8800 GTX\r\n",
+        "- NVIDIA CPL: Bus transfer rate: 16X\r\n- NVIDIA CPL: Video Memory Size: 768 MBytes\r\n",
+        "[ Related Graphics Drivers ]\r\n- https://www.nvidia.com/Download/index.aspx\r\n"}) {
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+  }
+  EXPECT_NE(file.find("\r\n\t\t<OGL_ThreadControl state=\"Disabled\" />"), std::string::npos);
+  EXPECT_NE(file.find("\r\n\t\t\tcore_temperature=\"62\""), std::string::npos);
+  EXPECT_NE(file.find("\r\n\t\t\tclock_gpu_level0=\"300MHz\""), std::string::npos);
+  EXPECT_NE(file.find("\r\n\t\t\tsli=\"OFF\""), std::string::npos);
 }
 
 }  // namespace

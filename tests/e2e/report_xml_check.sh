@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the full report's Wine test, then has libxml2's xmllint judge every
-# XML file it exported (report_files/ beside the test program).
+# XML file it exported (report_files/ beside the test program); at least one
+# must be there.
 #   report_xml_check.sh <wine-run.sh> <test program> [test arguments...]
 set -uo pipefail
 run=$1
@@ -12,14 +13,20 @@ rm -rf "$dir"
 rc=$?
 [[ $rc -ne 0 ]] && exit "$rc"
 status=0
-for name in dialog.xml cli.xml; do
-  if [[ ! -s $dir/$name ]]; then
-    echo "report_xml_check: FAILED: $dir/$name was not exported"
+shopt -s nullglob
+files=("$dir"/*.xml)
+if [[ ${#files[@]} -eq 0 ]]; then
+  echo "report_xml_check: FAILED: no XML file was exported into $dir"
+  exit 1
+fi
+for f in "${files[@]}"; do
+  if [[ ! -s $f ]]; then
+    echo "report_xml_check: FAILED: $(basename "$f") is empty"
     status=1
-  elif xmllint --noout "$dir/$name"; then
-    echo "report_xml_check: $name is well-formed ($(stat -c %s "$dir/$name") bytes)"
+  elif xmllint --noout "$f"; then
+    echo "report_xml_check: $(basename "$f") is well-formed ($(stat -c %s "$f") bytes)"
   else
-    echo "report_xml_check: FAILED: $name is not well-formed"
+    echo "report_xml_check: FAILED: $(basename "$f") is not well-formed"
     status=1
   fi
 done

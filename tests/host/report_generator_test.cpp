@@ -671,7 +671,10 @@ TEST(NvDriverKey, GuidBetweenBraces) {
       EXPECT_EQ(guid.size(), 255u);
     }
   }
-  EXPECT_EQ(NvDriverKeyPath("AB-CD"), "SYSTEM\\ControlSet001\\Control\\Video\\{AB-CD}\\0000");
+  EXPECT_EQ(NvDriverKeyPath("AB-CD", kNvDriverControlSets[0]),
+            "SYSTEM\\ControlSet001\\Control\\Video\\{AB-CD}\\0000");
+  EXPECT_EQ(NvDriverKeyPath("AB-CD", kNvDriverControlSets[1]),
+            "SYSTEM\\CurrentControlSet\\Control\\Video\\{AB-CD}\\0000");
 }
 
 // ---- Command line ----
