@@ -329,4 +329,40 @@ TEST(ReportPosing, NvidiaLinesFromTheCommandLine) {
   EXPECT_NE(file.find("\r\n\t\t\tsli=\"OFF\""), std::string::npos);
 }
 
+// Wine's adapter posing as an ATI/AMD Radeon HD 5870 CrossFire pair served
+// by the ADL double: the first adapter's three Overdrive levels as "- Perf
+// Level" pairs and "- Clocks:" lines, the CrossFire lines, no NVIDIA lines.
+TEST(ReportPosing, AtiLinesFromTheCommandLine) {
+  testregistry::RegistrySandbox registry;
+  const std::string adapter = testregistry::wineAdapterEnumKey();
+  ASSERT_FALSE(adapter.empty());
+  ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID",
+                                      "PCI\\VEN_1002&DEV_6898&SUBSYS_E140174B&REV_00"));
+  std::vector<std::string> env = testsupport::VendorDoubleEnvironment(
+      ORVANTA_ATI_TEST_DIR, std::string(ORVANTA_SCENARIO_DIR) + "/ati-crossfire.ini");
+  const std::string folder = filesFolder();
+  const std::string text = folder + "ati.txt", xml = folder + "ati.xml";
+  const auto r = exportRun("/export_report=" + text + " /export_xml=" + xml, env);
+  ASSERT_TRUE(r.started);
+  ASSERT_EQ(r.exitCode, 0u) << r.output;
+  const std::string report = uidriver::readFile(text);
+  const std::string file = uidriver::readFile(xml);
+  for (const char* line :
+       {"- Vendor ID: 0x1002\r\n- Device ID: 0x6898\r\n",
+        "- Perf Level 0 - GPU: 157 MHz\r\n- Perf Level 0 - Memory: 300 MHz\r\n",
+        "- Perf Level 2 - GPU: 850 MHz\r\n- Perf Level 2 - Memory: 1200 MHz\r\n- Drivers Version: ",
+        "- Clocks: Level 0 - GPU: 157MHz - Memory: 300MHz\r\n"
+        "- Clocks: Level 1 - GPU: 500MHz - Memory: 900MHz\r\n"
+        "- Clocks: Level 2 - GPU: 850MHz - Memory: 1200MHz\r\n- BIOS String: "}) {
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+  }
+  EXPECT_EQ(countOf(report, "- Perf Level "), 6u);
+  EXPECT_NE(report.find("- CrossFire: "), std::string::npos);
+  EXPECT_NE(report.find("- Physical adapters: "), std::string::npos);
+  EXPECT_EQ(report.find("- SLI:"), std::string::npos);
+  EXPECT_EQ(report.find("NVIDIA OGL_ThreadControl"), std::string::npos);
+  EXPECT_NE(file.find("\r\n\t\t\tclock_memory_level2=\"1200\""), std::string::npos);
+  EXPECT_NE(file.find("\r\n\t\t\tcrossfire=\""), std::string::npos);
+}
+
 }  // namespace
