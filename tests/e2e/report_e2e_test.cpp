@@ -233,8 +233,12 @@ TEST(ReportWine, DialogExportCommandLineAndKarvexinfoAgree) {
   ASSERT_TRUE(writeFile(dialogXml, "stale"));
   const std::string question = exportThroughDialog(app, report, dialogXml, true);
   EXPECT_NE(question.find("replace"), std::string::npos) << question;
-  EXPECT_TRUE(testsupport::waitUntil("the second export replacing the file",
-                                     [&] { return uidriver::readFile(dialogXml) != "stale"; }, 10000));
+  // The export holds the file open exclusively while it writes: it reads as
+  // empty until it is complete.
+  EXPECT_TRUE(testsupport::waitUntil("the second export replacing the file", [&] {
+    const std::string now = uidriver::readFile(dialogXml);
+    return !now.empty() && now != "stale";
+  }, 10000));
   EXPECT_EQ(uidriver::readFile(dialogXml), first);
   // "XML Export" and /export_xml= write the same bytes.
   EXPECT_EQ(withoutCpuClock(first), withoutCpuClock(cliXmlBytes));
