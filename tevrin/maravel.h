@@ -14,6 +14,7 @@
 #include "tevrin/mv_linked_list.h"
 #include "tevrin/mv_render_window.h"
 #include "tevrin/mv_renderer.h"
+#include "tevrin/mv_scene.h"
 #include "tevrin/mv_trace_mgr.h"
 #include "tevrin/mv_types.h"
 #include "tevrin/mv_utils.h"
@@ -29,8 +30,10 @@ class Maravel {
   // the one that lives until shutdown. The caller's current context stays
   // current.
   MV_RETURN_CODE startup(int glMajor, int glMinor, const char* name);
-  // Destroys every render window (the native window given, if any, is left
-  // alone) and forgets the caps.
+  // Destroys every render window made on the calling thread (the native
+  // window given, if any, is left alone) and forgets the caps. A window made
+  // by another thread still running is left to that thread (its context may
+  // be current there) and reported in the trace log.
   MV_RETURN_CODE shutdown(void* nativeWindow);
   bool isStarted() const { return started_; }
   int getRequestedMajor() const { return glMajor_; }
@@ -43,7 +46,10 @@ class Maravel {
   mvRenderWindow* createRenderWindow(void* nativeWindow, int width, int height, int colourBits,
                                      int depthBits, int stencilBits, int samples, int glMajor,
                                      int glMinor, int rendererType);
-  void destroyRenderWindow(mvRenderWindow* window);
+  // Releases the window's context and device context. Only the thread that
+  // created the window may destroy it (its context is current on that
+  // thread only); a call from another thread is refused (false, logged).
+  bool destroyRenderWindow(mvRenderWindow* window);
   bool setCurrentRenderWindow(mvRenderWindow* window);
   mvRenderWindow* getCurrentRenderWindow() const { return current_; }
   // Presents the frame drawn into the current render window.
@@ -59,6 +65,7 @@ class Maravel {
   bool createContext(mvRenderWindow& w, int colourBits, int depthBits, int stencilBits,
                      int samples);
   void releaseWindow(mvRenderWindow* w);
+  bool ownedByCaller(const mvRenderWindow* w) const;
 
   bool started_ = false;
   int glMajor_ = 2;

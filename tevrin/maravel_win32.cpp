@@ -91,7 +91,19 @@ MV_RETURN_CODE Maravel::startup(int glMajor, int glMinor, const char* name) {
 MV_RETURN_CODE Maravel::shutdown(void* nativeWindow) {
   (void)nativeWindow;
   if (!started_) return MV_ERROR_NOT_STARTED;
-  while (!windows_.empty()) releaseWindow(windows_[0]);
+  // Only windows of this thread: a context current on another thread must
+  // be released by that thread.
+  for (std::size_t i = windows_.size(); i-- > 0;) {
+    mvRenderWindow* w = windows_[i];
+    if (ownedByCaller(w)) {
+      releaseWindow(w);
+    } else {
+      mvTraceMgr::getInstance()->logTrace(MV_TRACE_WARNING,
+                                          "Tevrin shutdown: a render window of thread %u is "
+                                          "still alive",
+                                          static_cast<unsigned>(w->ownerThread_));
+    }
+  }
   dummy_ = nullptr;
   current_ = nullptr;
   mvRenderer::getInstance()->reset();
@@ -166,6 +178,7 @@ mvRenderWindow* Maravel::getDummyRenderWindow() {
   w->height_ = 2;
   w->dummy_ = true;
   w->ownsWindow_ = true;
+  w->ownerThread_ = GetCurrentThreadId();
   windows_.push_back(w);
   if (!createContext(*w, 32, 24, 8, 0)) {
     mvTraceMgr::getInstance()->logTrace(MV_TRACE_ERROR, "Tevrin: dummy render window failed");
@@ -196,6 +209,7 @@ mvRenderWindow* Maravel::createRenderWindow(void* nativeWindow, int width, int h
   w->window_ = nativeWindow;
   w->width_ = width;
   w->height_ = height;
+  w->ownerThread_ = GetCurrentThreadId();
   windows_.push_back(w);
   if (!createContext(*w, colourBits, depthBits, stencilBits, samples)) {
     mvTraceMgr::getInstance()->logTrace(MV_TRACE_ERROR,
@@ -212,7 +226,23 @@ mvRenderWindow* Maravel::createRenderWindow(void* nativeWindow, int width, int h
   return w;
 }
 
-void Maravel::destroyRenderWindow(mvRenderWindow* window) { releaseWindow(window); }
+bool Maravel::ownedByCaller(const mvRenderWindow* w) const {
+  return w != nullptr && (w->ownerThread_ == 0 || w->ownerThread_ == GetCurrentThreadId());
+}
+
+bool Maravel::destroyRenderWindow(mvRenderWindow* window) {
+  if (window == nullptr) return false;
+  if (!ownedByCaller(window)) {
+    mvTraceMgr::getInstance()->logTrace(MV_TRACE_ERROR,
+                                        "Tevrin: render window of thread %u not destroyed by "
+                                        "thread %u",
+                                        static_cast<unsigned>(window->ownerThread_),
+                                        static_cast<unsigned>(GetCurrentThreadId()));
+    return false;
+  }
+  releaseWindow(window);
+  return true;
+}
 
 bool Maravel::setCurrentRenderWindow(mvRenderWindow* window) {
   if (!window || !window->context_) return false;

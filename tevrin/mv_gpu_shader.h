@@ -38,8 +38,20 @@ class mvGpuShader {
   // The compile logs and the link log of the last build, as the driver wrote
   // them (empty when the driver had nothing to say).
   const std::string& getLog() const { return log_; }
+  // Which stage the last failed build stopped at: 0 none, 1 the vertex
+  // shader, 2 the pixel shader or the link.
+  int getFailedStage() const { return failedStage_; }
   // Deletes the program and its shader objects (on the current context).
   void releaseProgram();
+
+  // Use the built program for drawing (bind) or go back to the fixed
+  // pipeline (unbind); uniforms of the bound program by name. Each does
+  // nothing when the program is not built or has no such uniform.
+  void bind();
+  void unbind();
+  void setUniform1f(const char* name, float value);
+  void setUniform1i(const char* name, int value);
+  void setUniformMatrix4(const char* name, const float* columnMajor16);
 
  private:
   friend class mvGPUShaderMgr;
@@ -57,6 +69,13 @@ class mvGpuShader {
   unsigned pixelShader_ = 0;
   bool compiled_ = false;
   bool linked_ = false;
+  int failedStage_ = 0;
+  // Entry points of the context the program was built on.
+  void* useProgram_ = nullptr;
+  void* getUniformLocation_ = nullptr;
+  void* uniform1f_ = nullptr;
+  void* uniform1i_ = nullptr;
+  void* uniformMatrix4fv_ = nullptr;
 };
 
 class mvGPUShaderMgr {
@@ -67,6 +86,8 @@ class mvGPUShaderMgr {
   // Releases the shader's program and destroys it.
   void killGpuShader(mvGpuShader* shader);
   std::size_t getShaderCount() const { return shaders_.size(); }
+  // Shaders whose program is built (live programs on some context).
+  std::size_t getLiveProgramCount() const;
 
  private:
   mvGPUShaderMgr() = default;

@@ -148,6 +148,7 @@ MV_RETURN_CODE mvGpuShader::loadPixelShaderFromMemory(const char* source) {
 MV_RETURN_CODE mvGpuShader::buildProgram() {
   releaseProgram();
   log_.clear();
+  failedStage_ = 0;
   GlslCalls c{};
   if (!hasGlsl() || !resolveGlsl(&c)) {
     log_ = "The current OpenGL context has no GLSL (OpenGL 2.0).";
@@ -161,9 +162,11 @@ MV_RETURN_CODE mvGpuShader::buildProgram() {
   if (!vertexSource_.empty()) {
     vertexShader_ = compileStage(c, kVertexShader, vertexSource_, &log_);
     ok = ok && vertexShader_ != 0;
+    if (!ok) failedStage_ = 1;
   }
   if (!pixelSource_.empty()) {
     pixelShader_ = compileStage(c, kFragmentShader, pixelSource_, &log_);
+    if (ok && pixelShader_ == 0) failedStage_ = 2;
     ok = ok && pixelShader_ != 0;
   }
   compiled_ = ok;
@@ -192,10 +195,50 @@ MV_RETURN_CODE mvGpuShader::buildProgram() {
   }
   linked_ = status != 0;
   if (!linked_) {
+    failedStage_ = 2;
     if (log_.empty()) log_ = "The shader program did not link (the driver gave no log).";
     return MV_ERROR;
   }
+  useProgram_ = reinterpret_cast<void*>(wglGetProcAddress("glUseProgram"));
+  getUniformLocation_ = reinterpret_cast<void*>(wglGetProcAddress("glGetUniformLocation"));
+  uniform1f_ = reinterpret_cast<void*>(wglGetProcAddress("glUniform1f"));
+  uniform1i_ = reinterpret_cast<void*>(wglGetProcAddress("glUniform1i"));
+  uniformMatrix4fv_ = reinterpret_cast<void*>(wglGetProcAddress("glUniformMatrix4fv"));
   return MV_OK;
+}
+
+namespace {
+using UseProgramFn = void(WINAPI*)(GLuint);
+using GetUniformLocationFn = GLint(WINAPI*)(GLuint, const char*);
+using Uniform1fFn = void(WINAPI*)(GLint, GLfloat);
+using Uniform1iFn = void(WINAPI*)(GLint, GLint);
+using UniformMatrix4fvFn = void(WINAPI*)(GLint, GLsizei, GLboolean, const GLfloat*);
+}  // namespace
+
+void mvGpuShader::bind() {
+  if (linked_ && useProgram_) reinterpret_cast<UseProgramFn>(useProgram_)(program_);
+}
+
+void mvGpuShader::unbind() {
+  if (linked_ && useProgram_) reinterpret_cast<UseProgramFn>(useProgram_)(0);
+}
+
+void mvGpuShader::setUniform1f(const char* name, float value) {
+  if (!linked_ || !getUniformLocation_ || !uniform1f_ || !name) return;
+  const GLint at = reinterpret_cast<GetUniformLocationFn>(getUniformLocation_)(program_, name);
+  if (at >= 0) reinterpret_cast<Uniform1fFn>(uniform1f_)(at, value);
+}
+
+void mvGpuShader::setUniform1i(const char* name, int value) {
+  if (!linked_ || !getUniformLocation_ || !uniform1i_ || !name) return;
+  const GLint at = reinterpret_cast<GetUniformLocationFn>(getUniformLocation_)(program_, name);
+  if (at >= 0) reinterpret_cast<Uniform1iFn>(uniform1i_)(at, value);
+}
+
+void mvGpuShader::setUniformMatrix4(const char* name, const float* columnMajor16) {
+  if (!linked_ || !getUniformLocation_ || !uniformMatrix4fv_ || !name || !columnMajor16) return;
+  const GLint at = reinterpret_cast<GetUniformLocationFn>(getUniformLocation_)(program_, name);
+  if (at >= 0) reinterpret_cast<UniformMatrix4fvFn>(uniformMatrix4fv_)(at, 1, GL_FALSE, columnMajor16);
 }
 
 void mvGpuShader::releaseProgram() {
@@ -207,6 +250,13 @@ void mvGpuShader::releaseProgram() {
   }
   program_ = vertexShader_ = pixelShader_ = 0;
   compiled_ = linked_ = false;
+  useProgram_ = getUniformLocation_ = uniform1f_ = uniform1i_ = uniformMatrix4fv_ = nullptr;
+}
+
+std::size_t mvGPUShaderMgr::getLiveProgramCount() const {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < shaders_.size(); ++i) n += shaders_[i]->isLinked() ? 1 : 0;
+  return n;
 }
 
 mvGPUShaderMgr* mvGPUShaderMgr::getInstance() {

@@ -12,6 +12,8 @@ class mvRenderWindow {
   int getHeight() const { return height_; }
   int getSamples() const { return samples_; }
   bool isDummy() const { return dummy_; }
+  // The thread that created the window and uses its context.
+  std::uint32_t getOwnerThread() const { return ownerThread_; }
 
  private:
   friend class Maravel;
@@ -24,6 +26,7 @@ class mvRenderWindow {
   int samples_ = 0;
   bool dummy_ = false;
   bool ownsWindow_ = false;
+  std::uint32_t ownerThread_ = 0;
 };
 
 }  // namespace Maravel_nsp

@@ -107,7 +107,10 @@ std::vector<int> OuterSize(HWND window) {
 TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo) {
   OrvantaRun run;
   ASSERT_TRUE(run.start("demos"));
-  constexpr int entry = 10;  // "GL 1.2 - Simple Mesh"
+  // "GL 2.1 - HDR, DoF and RadialBlur": an engine entry that still runs the
+  // stand-in, whose caption shows the frame rate (the engine demos write
+  // theirs into the picture).
+  constexpr int entry = 4;
 
   HWND options = run.openOptions(entry);
   ASSERT_NE(options, nullptr) << "no start-options dialog";
@@ -174,7 +177,7 @@ TEST(OrvantaDemos, QuitWhileTwoDemosRunEndsCleanly) {
   OrvantaRun run;
   ASSERT_TRUE(run.start("demos-quit"));
   std::vector<HWND> demos;
-  for (int entry : {2, 10}) {  // an own-kit entry and an engine entry
+  for (int entry : {2, 4}) {  // an own-kit entry and an engine entry (the stand-in)
     HWND options = run.openOptions(entry);
     ASSERT_NE(options, nullptr) << entry;
     HWND demo = run.go(options, entry, "128", "96");

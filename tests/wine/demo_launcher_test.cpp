@@ -37,15 +37,16 @@ using testsupport::PumpUntil;
 
 constexpr std::int32_t kWindowSide = 96;  // small: the renderer runs on the processor
 constexpr std::size_t kKitEntry = 2;      // "GL 3.x - Triangle of Death": own-kit form
-constexpr std::size_t kEngineEntry = 10;  // "GL 1.2 - Simple Mesh": engine form
+constexpr std::size_t kEngineEntry = 10;  // "GL 1.2 - Simple Mesh": engine form of the stand-in
 
 HWND gOwner = nullptr;
 
 // The routine each entry runs in these tests: the stand-in's own-kit form in
-// place of the kit's OpenGL 3/4 demos (entries 0 to 2; they have tests of
-// their own), the program's routine otherwise.
+// place of the kit's OpenGL 3/4 demos (entries 0 to 2), its engine form in
+// place of the engine-based demos (3 to 10); the demos have tests of their
+// own, these test the launcher.
 DemoThreadRoutine RoutineFor(std::size_t entry) {
-  return entry <= 2 ? StandInKitDemo : GlDemoRoutine(entry);
+  return entry <= 2 ? StandInKitDemo : StandInEngineDemo;
 }
 
 // ---- Message handling while waiting ----

@@ -94,6 +94,50 @@ TEST_F(TevrinRender, MultisampledRenderWindowGetsItsSamples) {
   DestroyWindow(w);
 }
 
+// A render window belongs to the thread that made it: another thread's
+// destroy and the engine's shutdown leave its context alone (it may be
+// current there); its own thread releases it.
+struct OwnerThread {
+  HWND window;
+  mvRenderWindow* made = nullptr;
+  bool destroyed = false;
+  HANDLE created, release;
+};
+DWORD WINAPI OwnRenderWindow(LPVOID p) {
+  auto* t = static_cast<OwnerThread*>(p);
+  t->made = Maravel::getInstance()->createRenderWindow(t->window, 64, 64, 32, 24, 8, 0, 2, 0, 1);
+  SetEvent(t->created);
+  WaitForSingleObject(t->release, 30000);
+  if (t->made) t->destroyed = Maravel::getInstance()->destroyRenderWindow(t->made);
+  return 0;
+}
+
+TEST_F(TevrinRender, OnlyTheOwningThreadReleasesARenderWindow) {
+  Maravel* m = Maravel::getInstance();
+  OwnerThread t{newWindow(), nullptr, false, nullptr, nullptr};
+  t.created = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  t.release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  const std::size_t before = m->getRenderWindowCount();
+  HANDLE thread = CreateThread(nullptr, 0, OwnRenderWindow, &t, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(t.created, 30000), WAIT_OBJECT_0);
+  ASSERT_NE(t.made, nullptr);
+  EXPECT_EQ(t.made->getOwnerThread(), GetThreadId(thread));
+  EXPECT_FALSE(m->destroyRenderWindow(t.made));
+  EXPECT_EQ(m->getRenderWindowCount(), before + 1);
+  // Shutdown releases this thread's windows (the dummy) only.
+  m->shutdown(nullptr);
+  EXPECT_EQ(m->getRenderWindowCount(), 1u);
+  SetEvent(t.release);
+  EXPECT_EQ(WaitForSingleObject(thread, 30000), WAIT_OBJECT_0);
+  EXPECT_TRUE(t.destroyed);
+  EXPECT_EQ(m->getRenderWindowCount(), 0u);
+  CloseHandle(thread);
+  CloseHandle(t.created);
+  CloseHandle(t.release);
+  DestroyWindow(t.window);
+}
+
 TEST_F(TevrinRender, RefusesWhatItCannotServe) {
   Maravel* m = Maravel::getInstance();
   EXPECT_EQ(m->createRenderWindow(nullptr, 64, 64, 32, 24, 8, 0, 2, 0, 1), nullptr);

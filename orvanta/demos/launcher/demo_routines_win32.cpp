@@ -2,12 +2,14 @@
 
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/demo_catalogue.h"
+#include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
 #include "orvanta/demos/launcher/stand_in_demo.h"
 
 DemoThreadRoutine GlDemoRoutine(std::size_t glIndex) {
   if (glIndex >= kGlDemoCount) return nullptr;
-  // 0..2: own-kit OpenGL 3/4 demos; 3..10: engine-based demos.
+  // 0..2: own-kit OpenGL 3/4 demos; 3..10: engine-based demos (the ones not
+  // built yet run the stand-in).
   switch (glIndex) {
     case 0:
       return TessellationDemo;
@@ -15,6 +17,12 @@ DemoThreadRoutine GlDemoRoutine(std::size_t glIndex) {
       return TorusDemo;
     case 2:
       return TriangleDemo;
+    case 3:
+      return FurDemo;
+    case 9:
+      return CelShadingDemo;
+    case 10:
+      return SimpleMeshDemo;
     default:
       return StandInEngineDemo;
   }

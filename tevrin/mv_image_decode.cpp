@@ -1,4 +1,4 @@
-#include "orvanta/demos/gl3kit/image_decode.h"
+#include "tevrin/mv_image_decode.h"
 
 #include <climits>
 #include <cstring>

@@ -1,0 +1,17 @@
+// The engine-based demos drawn through Tevrin: fur, cel shading and simple
+// mesh (DemoThreadRoutine contract), and their test hooks.
+#pragma once
+
+#include "orvanta/demos/launcher/demo_slot.h"
+
+void ORVANTA_CDECL FurDemo(DemoSlot& slot);
+void ORVANTA_CDECL CelShadingDemo(DemoSlot& slot);
+void ORVANTA_CDECL SimpleMeshDemo(DemoSlot& slot);
+
+// ---- Test hooks (null in the program) ----
+// Runs after each frame is drawn (HUD included) and before it is presented,
+// with the demo's render window current and the engine lock held.
+using EngineDemoFrameHook = void(ORVANTA_CDECL*)(DemoSlot& slot);
+void SetEngineDemoFrameHook(EngineDemoFrameHook hook);
+// Milliseconds the last fur set-up spent on its hair textures.
+unsigned LastFurTextureSetupMs();
