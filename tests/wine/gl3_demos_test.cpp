@@ -65,10 +65,15 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
   NoteAllocation();
   return std::malloc(n ? n : 1);
 }
+// These replace the global operators, so malloc/free is the matching pair;
+// GCC cannot see that where a delete is inlined into its caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
