@@ -142,4 +142,26 @@ std::int32_t cpuMHzFromTsc(std::uint64_t tscDelta) {
   return static_cast<std::int32_t>(tscDelta / 1000000u);
 }
 
+std::int32_t cpuMHzFromTsc(std::uint64_t tscDelta, std::int64_t counterTicks,
+                           std::int64_t counterFrequency) {
+  if (counterTicks <= 0 || counterFrequency <= 0) return 0;
+  if (counterTicks == counterFrequency) return cpuMHzFromTsc(tscDelta);
+  const long double perSecond = static_cast<long double>(tscDelta) *
+                                static_cast<long double>(counterFrequency) /
+                                static_cast<long double>(counterTicks);
+  return static_cast<std::int32_t>(perSecond / 1000000.0L);
+}
+
+std::uint32_t cpuClockSleepMs(bool invariantTsc, std::int64_t counterTicks,
+                              std::int64_t counterFrequency) {
+  constexpr std::int64_t kSpinMs = 20;
+  if (!invariantTsc || counterFrequency <= 0 || counterTicks >= counterFrequency) return 0;
+  const std::int64_t leftMs = (counterFrequency - counterTicks) * 1000 / counterFrequency;
+  return leftMs > kSpinMs ? static_cast<std::uint32_t>(leftMs - kSpinMs) : 0;
+}
+
+bool hasInvariantTsc(const CpuidLeaves& leaves) {
+  return leaves.ext0.eax >= 0x80000007u && (leaves.ext7.edx & (1u << 8)) != 0;
+}
+
 }  // namespace Karvexnm

@@ -34,8 +34,14 @@ struct CpuidLeaves {
   CpuidRegs leaf1;          // family, model, stepping, HTT, logical count
   CpuidRegs leaf4;          // deterministic cache parameters (sub-leaf 0)
   CpuidRegs ext0;           // 0x80000000: highest extended leaf
+  CpuidRegs ext7;           // 0x80000007: power management (invariant TSC)
   CpuidRegs ext8;           // 0x80000008: AMD core count
 };
+
+// True when the time-stamp counter runs at its nominal rate in every power
+// state (CPUID 0x80000007, EDX bit 8): then it counts the same whether the
+// measuring thread spins or sleeps.
+bool hasInvariantTsc(const CpuidLeaves& leaves);
 
 struct CpuDescription {
   std::int32_t vendor = 3;  // 1 GenuineIntel, 2 AuthenticAMD, 3 other
@@ -75,6 +81,17 @@ OsNames nameOperatingSystem(const OsVersionData& v);
 
 // The CPU clock from a time-stamp difference over a measured interval.
 std::int32_t cpuMHzFromTsc(std::uint64_t tscDelta);
+// The same for an interval of counterTicks of a counter running at
+// counterFrequency: the difference per second of that interval. One second
+// exactly gives cpuMHzFromTsc's value; a longer interval (the thread resumed
+// late) is not counted as a faster clock. 0 for an empty interval.
+std::int32_t cpuMHzFromTsc(std::uint64_t tscDelta, std::int64_t counterTicks,
+                           std::int64_t counterFrequency);
+// How long the measuring thread may sleep (ms) with counterTicks of the
+// second gone: 0 without an invariant counter (it must spin), else all but
+// the last 20 ms, which it spins to end on time.
+std::uint32_t cpuClockSleepMs(bool invariantTsc, std::int64_t counterTicks,
+                              std::int64_t counterFrequency);
 
 // The CPU clock, measured on the first request only. Whether it was measured
 // is its own flag: a measurement of 0 (a frozen time-stamp counter in a

@@ -29,6 +29,7 @@ CpuidLeaves readCpuidLeaves() {
   if (l.leaf0.eax >= 1) l.leaf1 = cpuid(1);
   if (l.leaf0.eax >= 4) l.leaf4 = cpuid(4, 0);
   l.ext0 = cpuid(0x80000000u);
+  if (l.ext0.eax >= 0x80000007u) l.ext7 = cpuid(0x80000007u);
   if (l.ext0.eax >= 0x80000008u) l.ext8 = cpuid(0x80000008u);
   return l;
 }
@@ -107,17 +108,26 @@ void HardwareContext::describeSystem() {
 
 namespace {
 
-// One second on the performance counter, pinned to processor 0.
+// One second on the performance counter, pinned to processor 0. With an
+// invariant time-stamp counter the thread sleeps through most of the second
+// and spins only its end, so the processor it would have held serves start-up
+// meanwhile; the difference is scaled to the interval actually measured.
 std::int32_t measureCpuClockMHz() {
+  const bool invariantTsc = hasInvariantTsc(readCpuidLeaves());
   HANDLE thread = GetCurrentThread();
   const DWORD_PTR previous = SetThreadAffinityMask(thread, 1);
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   const unsigned long long tscStart = __rdtsc();
   QueryPerformanceCounter(&start);
-  do {
+  for (;;) {
     QueryPerformanceCounter(&now);
-  } while (now.QuadPart - start.QuadPart < frequency.QuadPart);
+    const std::int64_t ticks = now.QuadPart - start.QuadPart;
+    if (ticks >= frequency.QuadPart) break;
+    if (const std::uint32_t ms = cpuClockSleepMs(invariantTsc, ticks, frequency.QuadPart)) {
+      Sleep(ms);
+    }
+  }
   const unsigned long long tscEnd = __rdtsc();
   if (previous != 0) {
     SetThreadAffinityMask(thread, previous);
@@ -127,7 +137,7 @@ std::int32_t measureCpuClockMHz() {
       SetThreadAffinityMask(thread, processMask);
     }
   }
-  return cpuMHzFromTsc(tscEnd - tscStart);
+  return cpuMHzFromTsc(tscEnd - tscStart, now.QuadPart - start.QuadPart, frequency.QuadPart);
 }
 
 // The clock belongs to the machine, not to one detection: once per process.

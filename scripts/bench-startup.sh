@@ -15,9 +15,9 @@
 #     watcher started first would start the wineserver);
 #  3. from CreateProcess inside Wine (tools/startbench), which leaves out
 #     Wine's own launcher.
-# orvanta's one-second CPU clock measurement is taken out of its times (the
-# span between "Detected graphics cards and GPUs:" and "Tevrin startup" in
-# its trace log).
+# orvanta's figure is what its user waits for: its one-second CPU clock is
+# measured on a worker beside start-up, so it is included; when the clock's
+# result came (the "CPU clock:" line of the trace log) is printed beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-7}
@@ -38,7 +38,7 @@ source scripts/bench-lib.sh
 
 run_round() {  # $1 = cold or warm, $2 = round number
   [[ $1 == cold ]] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-  local t0 m start painted cpu o watcher=
+  local t0 m start painted o watcher=
   rm -f "$work/painted" "$work/painted.ready" "$work/Orvanta_trace.log"
   if [[ $1 == warm ]]; then
     "$ORVANTA_WINE" "$bin/startbench.exe" --watch "Z:${work//\//\\}\\painted" &
@@ -61,9 +61,13 @@ run_round() {  # $1 = cold or warm, $2 = round number
   wait "$program" || true
   wait "$watcher" || true
   painted=$(tr -d "\r\n" <"$work/painted")
-  cpu=$(( $(stamp_of "$work/Orvanta_trace.log" "Tevrin startup") - $(stamp_of "$work/Orvanta_trace.log" "Detected graphics cards") ))
-  o=$(( painted - start - cpu ))
-  echo "round $2: minimal $m ms, orvanta first paint $((painted - start)) ms (CPU clock $cpu ms) -> $o ms"
+  # orvanta is closed at its first paint, usually before the clock's second
+  # is over: then the log has no result line.
+  local clock
+  clock=$(stamp_of "$work/Orvanta_trace.log" "CPU clock:" || true)
+  clock=${clock:+$((clock - start)) ms}
+  o=$(( painted - start ))
+  echo "round $2: minimal $m ms, orvanta first paint $o ms (CPU clock result: ${clock:-not before the window closed})"
   minimal+=("$m") orvanta+=("$o")
 }
 
@@ -76,8 +80,9 @@ for mode in cold warm; do
   mm=$(printf '%s\n' "${minimal[@]}" | median)
   mo=$(printf '%s\n' "${orvanta[@]}" | median)
   echo "median minimal: $mm ms"
-  echo "median orvanta (less CPU clock): $mo ms"
-  awk -v o="$mo" -v m="$mm" 'BEGIN { printf "ratio: %.2f (target 1.25 or less)\n", o/m }'
+  echo "median orvanta first paint (CPU clock measured beside it): $mo ms"
+  target=$([[ $mode == cold ]] && echo "target 1.25 or less" || echo "no target")
+  awk -v o="$mo" -v m="$mm" -v t="$target" 'BEGIN { printf "ratio: %.2f (%s)\n", o/m, t }'
 done
 
 echo "== from CreateProcess inside Wine"

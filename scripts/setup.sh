@@ -13,6 +13,7 @@ PACKAGES=(
   libgl1 libglx0 libgl1-mesa-dri libglx-mesa0 mesa-utils
   pocl-opencl-icd ocl-icd-libopencl1 clinfo
   libstb-dev googletest libgtest-dev cmake ninja-build g++ make imagemagick dpkg-dev xz-utils ca-certificates
+  libxml2-utils
 )
 
 log() { printf 'setup: %s\n' "$*"; }

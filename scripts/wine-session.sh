@@ -52,6 +52,8 @@ else
   export WINELOADER=/usr/lib/wine/wine64
 fi
 
+prefix_settings="unmanaged windows"
+
 session_display() {
   [[ -f $envfile ]] && (source "$envfile" && display_works "$DISPLAY" && echo "$DISPLAY")
 }
@@ -76,13 +78,21 @@ case "$cmd" in
     # that was cut short) ends first: it holds the registry in memory.
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    wine_version=$("$wine_cmd" --version 2>/dev/null || true)
+    # The Wine version and the prefix's own settings: a prefix made by another
+    # Wine, or with other settings, is made again.
+    wine_version="$("$wine_cmd" --version 2>/dev/null || true); $prefix_settings"
     if [[ ! -f $prefix/system.reg || ! -f $pristine/wine-version ||
           $(cat "$pristine/wine-version" 2>/dev/null) != "$wine_version" ]]; then
       # A new prefix (also when one from before a Wine update, or one without
       # a saved registry, is found): its registry is saved as made.
       rm -rf "$prefix" "$pristine"
       WINEARCH=win64 "$wine_cmd" wineboot -i >"$dir/wineboot.log" 2>&1
+      wineserver -w
+      # Windows not managed by a window manager: there is none on the test
+      # display, and for a managed window Wine waits up to 2 s per hide or
+      # destroy for a window manager's answer that never comes.
+      "$wine_cmd" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        >>"$dir/wineboot.log" 2>&1
       wineserver -w
       mkdir -p "$pristine"
       for f in "${registry_files[@]}"; do cp "$prefix/$f" "$pristine/$f"; done

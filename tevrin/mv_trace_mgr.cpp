@@ -76,9 +76,13 @@ void mvTraceFileName(char* out, std::size_t outSize, const char* stem) {
   std::snprintf(out, outSize, "%strace.log", stem ? stem : "");
 }
 
+// Never destroyed: a worker thread may still write a line while the process
+// ends (the CPU clock's worker finishes its second whenever it does), and a
+// function-local static would be destroyed under it, its lock included, while
+// static destructors run. close() ends the file; later lines are dropped.
 mvTraceMgr* mvTraceMgr::getInstance() {
-  static mvTraceMgr instance;
-  return &instance;
+  static mvTraceMgr* const instance = new mvTraceMgr;
+  return instance;
 }
 
 void mvTraceMgr::setTraceLevel(int level) { traceLevel_.store(level); }

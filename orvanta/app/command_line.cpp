@@ -81,3 +81,43 @@ void ParseCommandLine(AppContext& app, const char* line) {
   readBounded(line, "/cl_julia_rtt_size=", kJuliaRttSizeBounds, app.clJuliaRttSize);
   if (has(line, "/disable_cl_support")) app.openclInfoEnabled = 0;
 }
+
+namespace {
+
+ExportPathOption readPath(const char* line, const char* option) {
+  ExportPathOption result;
+  const char* at = std::strstr(line, option);
+  if (at == nullptr) return result;
+  result.given = true;
+  const char* value = at + std::strlen(option);
+  const char* end = nullptr;
+  if (at > line && at[-1] == '"') {
+    // "/option=PATH with blanks"
+    end = std::strchr(value, '"');
+  } else if (*value == '"') {
+    // /option="PATH with blanks"
+    ++value;
+    end = std::strchr(value, '"');
+  } else {
+    end = value;
+    while (*end != '\0' && *end != ' ' && *end != '\t' && *end != '"') ++end;
+  }
+  if (end == nullptr) end = value + std::strlen(value);
+  const std::size_t length = static_cast<std::size_t>(end - value);
+  if (length > kExportPathMaxChars) {
+    result.tooLong = true;
+    return result;
+  }
+  result.path.assign(value, length);
+  return result;
+}
+
+}  // namespace
+
+ReportExportRequest ParseReportExportOptions(const char* line) {
+  ReportExportRequest request;
+  if (line == nullptr || *line == '\0') return request;
+  request.text = readPath(line, "/export_report=");
+  request.xml = readPath(line, "/export_xml=");
+  return request;
+}

@@ -2,7 +2,9 @@
 // command line, case-sensitive, in a fixed order; any other text is ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "orvanta/app/app_context.h"
 
@@ -20,3 +22,23 @@ constexpr CommandLineBounds kSurfaceSegsBounds{1, 4096};                 // /cl_
 constexpr CommandLineBounds kKernelWorkloadBounds{0, 100000};           // the three workload options
 
 void ParseCommandLine(AppContext& app, const char* commandLine);
+
+// ---- Report files written without a window ----
+// "/export_report=PATH" writes the text report, "/export_xml=PATH" the XML
+// file; both may be given. PATH ends at the first blank, or is quoted:
+// /export_xml="C:\My Reports\a.xml" or "/export_xml=C:\My Reports\a.xml".
+constexpr std::size_t kExportPathMaxChars = 259;  // a Windows path (MAX_PATH) and its terminator
+
+struct ExportPathOption {
+  bool given = false;
+  bool tooLong = false;  // longer than kExportPathMaxChars: path left empty
+  std::string path;
+};
+
+struct ReportExportRequest {
+  ExportPathOption text;
+  ExportPathOption xml;
+  bool any() const { return text.given || xml.given; }
+};
+
+ReportExportRequest ParseReportExportOptions(const char* commandLine);

@@ -16,6 +16,7 @@
 #include "orvanta/app/engine_lock_wait_win32.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/app/pages.h"
+#include "orvanta/app/report_win32.h"
 #include "orvanta/app/tools_page_texts.h"
 #include "orvanta/app/validation_submit_win32.h"
 #include "orvanta/app/web_link_table.h"
@@ -194,7 +195,7 @@ INT_PTR CALLBACK ToolsPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
           }
           return TRUE;
         case IDC_TOOLS_XML_EXPORT:
-          // The report dialog opens here once the report is part of the program.
+          if (code == BN_CLICKED) OpenReportDialog(dlg);
           return TRUE;
         default:
           return FALSE;

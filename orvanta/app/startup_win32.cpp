@@ -15,6 +15,7 @@
 #include "orvanta/app/compute_queries.h"
 #include "orvanta/app/main_window.h"
 #include "orvanta/app/messages.h"
+#include "orvanta/app/report_win32.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/resources/resource_ids.h"
 #include "tevrin/maravel.h"
@@ -32,9 +33,9 @@ void trace(const char* fmt, ...) {
   va_end(args);
 }
 
-// The CPU clock takes a second of busy-waiting pinned to processor 0; it is
-// measured on this worker, beside the rest of start-up, and whoever needs
-// the value waits for it (CpuSpeedMhz).
+// The CPU clock takes a second pinned to processor 0 (mostly asleep when the
+// time-stamp counter is invariant); it is measured on this worker, beside the
+// rest of start-up, and whoever needs the value waits for it (CpuSpeedMhz).
 DWORD WINAPI CpuClockWorker(LPVOID) {
   trace("CPU clock: %d MHz", static_cast<int>(Karvexnm::processCpuClockMHz()));
   return 0;
@@ -158,9 +159,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
 
+  // Report files asked for on the command line: the same start-up without
+  // the splash and the main dialog (see step 14).
+  const ReportExportRequest reportExport = ParseReportExportOptions(commandLine);
+
   // 4: splash.
-  gApp.splashWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH), nullptr,
-                                         SplashProc, 0);
+  gApp.splashWindow = reportExport.any() ? nullptr
+                                         : CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH),
+                                                              nullptr, SplashProc, 0);
   if (gApp.splashWindow) {
     // Shown without taking the activation: the main dialog takes it later,
     // and a window that never was active is hidden without waiting for a
@@ -184,6 +190,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (!karvex->initialize(0, 0, 64, 64, gApp.glContextMajor, gApp.glContextMinor)) {
     if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
     gApp.splashWindow = nullptr;
+    if (reportExport.any()) {
+      // No message box without a window: the reason goes to the error output.
+      WriteErrorLine(kStartupFailedText);
+      log->close();
+      ReleaseAppResources();
+      return 1;
+    }
     ShowError("%s", kStartupFailedText);
     log->close();
     ReleaseAppResources();
@@ -211,9 +224,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   gApp.captionTextColour = colours.text;
   gApp.captionBackColour = colours.back;
 
-  // 14: main dialog.
+  // 14: main dialog, or only the report files the command line asks for.
   int exitCode = 0;
-  if (!RunMainDialog()) {
+  if (reportExport.any()) {
+    exitCode = RunReportExport(reportExport);
+  } else if (!RunMainDialog()) {
     const unsigned long error = GetLastError();
     if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
     gApp.splashWindow = nullptr;

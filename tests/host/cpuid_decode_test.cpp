@@ -92,4 +92,47 @@ TEST(CpuClock, TscDifferenceIsTruncatedToMHz) {
   EXPECT_EQ(cpuMHzFromTsc(5000000000ull), 5000);
 }
 
+TEST(CpuClock, DifferenceIsCountedPerSecondOfTheMeasuredInterval) {
+  struct Case {
+    std::uint64_t tsc;
+    std::int64_t ticks, frequency;
+    std::int32_t mhz;
+  } const cases[] = {
+      {2999999999ull, 10000000, 10000000, 2999},    // exactly one second: plain truncation
+      {3300000000ull, 11000000, 10000000, 3000},    // resumed 100 ms late: still 3000 MHz
+      {2400000000ull, 3579545, 3579545, 2400},      // ACPI timer frequency
+      {4000000000ull, 2000000000, 2000000000, 4000},
+      {3300000000ull, 2200000000ll, 2000000000ll, 3000},  // counter at processor rate
+      {3000000000ull, 0, 10000000, 0},              // no interval
+      {3000000000ull, 10000000, 0, 0},              // no counter
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cpuMHzFromTsc(c.tsc, c.ticks, c.frequency), c.mhz) << c.tsc << " " << c.ticks;
+  }
+}
+
+TEST(CpuClock, SleepsOnlyWithAnInvariantCounterAndSpinsTheLast20Ms) {
+  const std::int64_t f = 10000000;  // 10 MHz counter
+  EXPECT_EQ(Karvexnm::cpuClockSleepMs(false, 0, f), 0u);
+  EXPECT_EQ(Karvexnm::cpuClockSleepMs(true, 0, f), 980u);
+  EXPECT_EQ(Karvexnm::cpuClockSleepMs(true, f / 2, f), 480u);
+  EXPECT_EQ(Karvexnm::cpuClockSleepMs(true, f - f / 50, f), 0u);  // 20 ms left: spin
+  EXPECT_EQ(Karvexnm::cpuClockSleepMs(true, f - f / 40, f), 5u);
+  EXPECT_EQ(Karvexnm::cpuClockSleepMs(true, f, f), 0u);
+  EXPECT_EQ(Karvexnm::cpuClockSleepMs(true, 2 * f, f), 0u);
+  EXPECT_EQ(Karvexnm::cpuClockSleepMs(true, 0, 0), 0u);
+}
+
+TEST(CpuClock, InvariantCounterIsBitEightOfExtendedLeafSeven) {
+  Karvexnm::CpuidLeaves l;
+  l.ext0.eax = 0x80000008u;
+  l.ext7.edx = 1u << 8;
+  EXPECT_TRUE(Karvexnm::hasInvariantTsc(l));
+  l.ext7.edx = ~(1u << 8);
+  EXPECT_FALSE(Karvexnm::hasInvariantTsc(l));
+  l.ext7.edx = 1u << 8;
+  l.ext0.eax = 0x80000006u;  // leaf 7 not there: whatever it holds does not count
+  EXPECT_FALSE(Karvexnm::hasInvariantTsc(l));
+}
+
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 
 namespace testsupport {
 
@@ -221,6 +223,28 @@ std::size_t memoryMark() {
   pmc.cb = sizeof pmc;
   if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return 0;
   return pmc.PagefileUsage;
+}
+
+std::size_t threadCount() {
+  // Under Wine the driver's rasteriser threads are the host's own threads,
+  // which Windows calls never list; the host's count of the process has them.
+  const std::string status = readWholeFile("Z:\\proc\\self\\status");
+  const std::size_t at = status.find("\nThreads:");
+  if (at != std::string::npos) {
+    return static_cast<std::size_t>(std::strtoul(status.c_str() + at + 9, nullptr, 10));
+  }
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  const DWORD self = GetCurrentProcessId();
+  std::size_t count = 0;
+  THREADENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == self) ++count;
+    entry.dwSize = sizeof entry;
+  }
+  CloseHandle(snapshot);
+  return count;
 }
 
 }  // namespace testsupport

@@ -51,5 +51,11 @@ unsigned long handleMark();
 // Bytes committed to this process (PagefileUsage: Wine answers 0 for
 // PrivateUsage); 0 when the system does not tell.
 std::size_t memoryMark();
+// Threads of this process now, the host's own threads under Wine included (0
+// when the system does not tell). A demo run
+// leaves the driver's worker threads behind for a moment after its own thread
+// ends; a soak waits for the count to come back before the next run, so runs
+// never overlap however fast windows are destroyed.
+std::size_t threadCount();
 
 }  // namespace testsupport

@@ -417,12 +417,14 @@ TEST_F(ClDemosPocl, GpuEntriesAreRefusedOnACpuOnlyPlatform) {
 
 bool Cycle(ClDemoKind kind) {
   const int before = gFrame.frames.load();
+  const std::size_t threads = testsupport::threadCount();
   HWND window = nullptr;
   if (!StartClDemo(gOwner, kind, 2, false)) return false;
   window = static_cast<HWND>(ClDemoSlot(kind).window);
   const bool drew = PumpUntil([&] { return gFrame.frames.load() >= before + 3; }, 60000);
   const bool stopped = StopDemo(ClDemoSlot(kind));
   PumpUntil([&] { return !IsWindow(window); }, 5000);
+  PumpUntil([&] { return testsupport::threadCount() <= threads; }, 10000);
   return drew && stopped;
 }
 

@@ -453,6 +453,7 @@ TEST_F(EngineDemos, Override11SimpleMeshRefuses) {
 bool Cycle(std::size_t entry) {
   HWND window = nullptr;
   const int before = gFrame.framesBySlot[entry].load();
+  const std::size_t threads = testsupport::threadCount();
   if (!StartGlDemo(gOwner, &GlDemoSlot(entry), static_cast<std::int32_t>(entry),
                    GlDemoRoutine(entry), &window, false)) {
     return false;
@@ -460,6 +461,7 @@ bool Cycle(std::size_t entry) {
   const bool drew = PumpUntil([&] { return gFrame.framesBySlot[entry].load() >= before + 2; }, 60000);
   const bool stopped = StopDemo(GlDemoSlot(entry));
   PumpUntil([&] { return !IsWindow(window); }, 5000);
+  PumpUntil([&] { return testsupport::threadCount() <= threads; }, 10000);
   return drew && stopped;
 }
 
@@ -477,7 +479,7 @@ TEST_F(EngineDemos, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
   // objects after all; memory by the floors (lowest samples) of three
   // stretches of cycles.
   const char* cyclesText = std::getenv("ORVANTA_ENGINE_SOAK_CYCLES");
-  const int cycles = cyclesText && std::atoi(cyclesText) >= 3 ? std::atoi(cyclesText) : 6;
+  const int cycles = cyclesText && std::atoi(cyclesText) >= 3 ? std::atoi(cyclesText) : 20;
   const std::size_t entries[3] = {kMeshEntry, kCelEntry, kFurEntry};
   const bool verbose = std::getenv("ORVANTA_ENGINE_SOAK_VERBOSE") != nullptr;
   // ORVANTA_ENGINE_SOAK_ENTRY picks one entry when looking into one demo.

@@ -65,10 +65,15 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
   NoteAllocation();
   return std::malloc(n ? n : 1);
 }
+// These replace the global operators, so malloc/free is the matching pair;
+// GCC cannot see that where a delete is inlined into its caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -546,6 +551,7 @@ TEST_F(Gl3Demos, Override33RefusesTessellationAndRunsTriangle) {
 bool Cycle(std::size_t entry) {
   HWND window = nullptr;
   const int before = gFrame.frames.load();
+  const std::size_t threads = testsupport::threadCount();
   if (!StartGlDemo(gOwner, &GlDemoSlot(entry), static_cast<std::int32_t>(entry),
                    GlDemoRoutine(entry), &window, false)) {
     return false;
@@ -553,6 +559,7 @@ bool Cycle(std::size_t entry) {
   const bool drew = PumpUntil([&] { return gFrame.frames.load() >= before + 3; }, 60000);
   const bool stopped = StopDemo(GlDemoSlot(entry));
   PumpUntil([&] { return !IsWindow(window); }, 5000);
+  PumpUntil([&] { return testsupport::threadCount() <= threads; }, 10000);
   return drew && stopped;
 }
 
@@ -604,8 +611,9 @@ TEST_F(Gl3Demos, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
       ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
       samples.push_back(SettledMemory());
       if (verbose) {
-        std::printf("entry %zu cycle %d: handles %lu, memory %zu KB\n", entry, i,
-                    testsupport::handleMark(), samples.back() / 1024);
+        std::printf("entry %zu cycle %d: handles %lu, threads %zu, memory %zu KB\n", entry, i,
+                    testsupport::handleMark(), testsupport::threadCount(),
+                    samples.back() / 1024);
       }
     }
     const std::size_t third = samples.size() / 3;

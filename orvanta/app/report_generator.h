@@ -1,0 +1,27 @@
+// The full report: one pass over a snapshot, the application's compute
+// records and its link sections writes the text report and, line by line
+// beside it, the body of the XML document. Plain functions; the report
+// dialog and the command line run them once per process.
+#pragma once
+
+#include <string>
+
+#include "orvanta/app/app_context.h"
+#include "orvanta/app/report_snapshot.h"
+
+struct ReportDocuments {
+  std::string text;  // lines ended by CR LF
+  std::string xml;   // the body of the XML document (fragments as written)
+};
+
+// Both documents, complete whatever their size.
+ReportDocuments BuildReport(const ReportSnapshot& s, const AppContext& app);
+
+// Puts the documents into the application's two report buffers (each
+// terminated, lengths set), enlarging a buffer that is too small for its
+// document. False when memory for a buffer cannot be had; the buffers then
+// hold empty texts.
+bool StoreReport(AppContext& app, const ReportDocuments& documents);
+
+// Line of 51 "=" that frames the report's header.
+extern const char kReportFrameLine[];
