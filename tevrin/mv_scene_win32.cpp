@@ -141,18 +141,19 @@ mvTexture* mvTextureMgr::loadFloatTextureFromMemory(const char* name, const void
   if (!DecodeImage(bytes, length, image)) return nullptr;
   std::vector<float> texels;
   const bool converted = mvDecodedImageToFloatRgba(image, texels);
+  const int width = image.width, height = image.height;
   FreeDecodedImage(image);
   if (!converted) return nullptr;
   mvTexture* t = nullptr;
   if (storage == MV_FLOAT_STORAGE_RGBA32F) {
     constexpr unsigned kRgba32f = 0x8814;  // ARB_texture_float / OpenGL 3.0
-    t = createTextureStored(name, image.width, image.height, MV_PIXEL_RGBA32F, texels.data(),
-                            addressU, addressV, filter, kRgba32f);
+    t = createTextureStored(name, width, height, MV_PIXEL_RGBA32F, texels.data(), addressU,
+                            addressV, filter, kRgba32f);
   }
   // Without float textures the same texels go in with 8 bits a channel.
   if (t == nullptr) {
-    t = createTextureStored(name, image.width, image.height, MV_PIXEL_RGBA32F, texels.data(),
-                            addressU, addressV, filter, GL_RGBA8);
+    t = createTextureStored(name, width, height, MV_PIXEL_RGBA32F, texels.data(), addressU,
+                            addressV, filter, GL_RGBA8);
   }
   return t;
 }

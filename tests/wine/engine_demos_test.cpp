@@ -4,8 +4,12 @@
 // demos at once and a start/stop soak with engine object counts, handles and
 // memory. This test's main thread plays the interface thread.
 //
+// The instancing, point-sprite and vertex displacement demos alike (their
+// own fixture, EngineEffects).
+//
 // Knobs: ORVANTA_ENGINE_WINDOW=WxH (outer window size, default 320x260),
-// ORVANTA_ENGINE_SOAK_CYCLES (default 6), ORVANTA_ENGINE_SHOT_DIR (PPM shots).
+// ORVANTA_ENGINE_SOAK_CYCLES (default 20), ORVANTA_ENGINE_EFFECTS_SOAK_CYCLES
+// (default 3), ORVANTA_ENGINE_SHOT_DIR (PPM shots).
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -24,6 +28,7 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/engine/engine_demo_rules.h"
+#include "orvanta/demos/engine/engine_effects_rules.h"
 #include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
@@ -277,7 +282,9 @@ class EngineDemos : public testing::Test {
     DemoSlot& slot = GlDemoSlot(entry);
     gFrame.analyseSlot = static_cast<int>(entry);
     std::string box;
-    ASSERT_TRUE(PumpUntil([&] { return slot.fpsValid.load() == 1; }, 120000))
+    // An error box ends the wait at once.
+    ASSERT_TRUE(PumpUntil([&] { return slot.fpsValid.load() == 1 || FindBox("Orvanta Error", nullptr); }, 120000) &&
+                slot.fpsValid.load() == 1)
         << name << (FindBox("Orvanta Error", &box) ? " box: " + box : "");
     RunFrames(entry, frames, 60000);
     ASSERT_FALSE(HasFailure());
@@ -474,56 +481,170 @@ std::size_t SettledMemory() {
   return low;
 }
 
+// Start/stop cycles of one entry: engine objects are compared outright
+// after every cycle; handles and GDI objects after all; memory by the floors
+// (lowest samples) of three stretches of cycles.
+void SoakEntry(std::size_t entry, int cycles, bool verbose) {
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Cycle(entry)) << "warm-up " << entry;
+  PumpFor(100);
+  const unsigned long handles = testsupport::handleMark();
+  const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  const std::size_t windows = OwnTopLevelWindows().size();
+  std::vector<std::size_t> samples;
+  for (int i = 0; i < cycles; ++i) {
+    ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
+    ExpectNothingLeftAlive("soak cycle");
+    samples.push_back(SettledMemory());
+    if (verbose) {
+      std::printf("entry %zu cycle %d: handles %lu, memory %zu KB\n", entry, i,
+                  testsupport::handleMark(), samples.back() / 1024);
+    }
+  }
+  const std::size_t third = samples.size() / 3;
+  const auto floorOf = [&](std::size_t from, std::size_t count) {
+    return *std::min_element(samples.begin() + static_cast<std::ptrdiff_t>(from),
+                             samples.begin() + static_cast<std::ptrdiff_t>(from + count));
+  };
+  const std::size_t floors[3] = {floorOf(0, third), floorOf(third, third),
+                                 floorOf(2 * third, samples.size() - 2 * third)};
+  std::printf("[ figures ] engine entry %zu x%d: handles %lu -> %lu, GDI %lu -> %lu, memory "
+              "floors %zu, %zu, %zu KB\n",
+              entry, cycles, handles, testsupport::handleMark(), gdi,
+              GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), floors[0] / 1024,
+              floors[1] / 1024, floors[2] / 1024);
+  EXPECT_LE(testsupport::handleMark(), handles + 3) << "entry " << entry;
+  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 3) << "entry " << entry;
+  EXPECT_EQ(OwnTopLevelWindows().size(), windows) << "entry " << entry;
+  // A leak raises the floor with every stretch; the allocators' one-off
+  // steps (up to ~12 MB here) do not repeat. The fur's layers kept per
+  // run would add 10 MB a run.
+  constexpr std::size_t kStep = 3 * 1024 * 1024;
+  const bool leaking = floors[1] > floors[0] + kStep && floors[2] > floors[1] + kStep;
+  EXPECT_FALSE(leaking) << "entry " << entry << ": the memory floor rose in every stretch: "
+                        << floors[0] / 1024 << " -> " << floors[1] / 1024 << " -> "
+                        << floors[2] / 1024 << " KB";
+}
+
+// Cycles from the environment knob (at least 3), else the default.
+int SoakCycles(const char* knob, int fallback) {
+  const char* text = std::getenv(knob);
+  return text && std::atoi(text) >= 3 ? std::atoi(text) : fallback;
+}
+
 TEST_F(EngineDemos, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
-  // Engine objects are compared outright after every cycle; handles and GDI
-  // objects after all; memory by the floors (lowest samples) of three
-  // stretches of cycles.
-  const char* cyclesText = std::getenv("ORVANTA_ENGINE_SOAK_CYCLES");
-  const int cycles = cyclesText && std::atoi(cyclesText) >= 3 ? std::atoi(cyclesText) : 20;
+  const int cycles = SoakCycles("ORVANTA_ENGINE_SOAK_CYCLES", 20);
   const std::size_t entries[3] = {kMeshEntry, kCelEntry, kFurEntry};
   const bool verbose = std::getenv("ORVANTA_ENGINE_SOAK_VERBOSE") != nullptr;
   // ORVANTA_ENGINE_SOAK_ENTRY picks one entry when looking into one demo.
   const char* onlyText = std::getenv("ORVANTA_ENGINE_SOAK_ENTRY");
   for (std::size_t entry : entries) {
     if (onlyText && std::strtoul(onlyText, nullptr, 10) != entry) continue;
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(Cycle(entry)) << "warm-up " << entry;
-    PumpFor(100);
-    const unsigned long handles = testsupport::handleMark();
-    const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    const std::size_t windows = OwnTopLevelWindows().size();
-    std::vector<std::size_t> samples;
-    for (int i = 0; i < cycles; ++i) {
-      ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
-      ExpectNothingLeftAlive("soak cycle");
-      samples.push_back(SettledMemory());
-      if (verbose) {
-        std::printf("entry %zu cycle %d: handles %lu, memory %zu KB\n", entry, i,
-                    testsupport::handleMark(), samples.back() / 1024);
-      }
-    }
-    const std::size_t third = samples.size() / 3;
-    const auto floorOf = [&](std::size_t from, std::size_t count) {
-      return *std::min_element(samples.begin() + static_cast<std::ptrdiff_t>(from),
-                               samples.begin() + static_cast<std::ptrdiff_t>(from + count));
-    };
-    const std::size_t floors[3] = {floorOf(0, third), floorOf(third, third),
-                                   floorOf(2 * third, samples.size() - 2 * third)};
-    std::printf("[ figures ] engine entry %zu x%d: handles %lu -> %lu, GDI %lu -> %lu, memory "
-                "floors %zu, %zu, %zu KB\n",
-                entry, cycles, handles, testsupport::handleMark(), gdi,
-                GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), floors[0] / 1024,
-                floors[1] / 1024, floors[2] / 1024);
-    EXPECT_LE(testsupport::handleMark(), handles + 3) << "entry " << entry;
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 3) << "entry " << entry;
-    EXPECT_EQ(OwnTopLevelWindows().size(), windows) << "entry " << entry;
-    // A leak raises the floor with every stretch; the allocators' one-off
-    // steps (up to ~12 MB here) do not repeat. The fur's layers kept per
-    // run would add 10 MB a run.
-    constexpr std::size_t kStep = 3 * 1024 * 1024;
-    const bool leaking = floors[1] > floors[0] + kStep && floors[2] > floors[1] + kStep;
-    EXPECT_FALSE(leaking) << "entry " << entry << ": the memory floor rose in every stretch: "
-                          << floors[0] / 1024 << " -> " << floors[1] / 1024 << " -> "
-                          << floors[2] / 1024 << " KB";
+    SoakEntry(entry, cycles, verbose);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// ---- Instancing, point sprites and vertex displacement ----
+// Their own fixture (entries of their own); ORVANTA_ENGINE_EFFECTS_SOAK_CYCLES
+// sets their soak's cycles (default 3).
+
+constexpr std::size_t kInstancingEntry = 5, kSpriteEntry = 7, kVtfEntry = 8;
+
+class EngineEffects : public EngineDemos {};
+
+TEST_F(EngineEffects, VertexDisplacementDrawsAMovingReliefWithGreenText) {
+  HWND window = Start(kVtfEntry);
+  ASSERT_NE(window, nullptr);
+  RunAnalysed(kVtfEntry, window, "vertex displacement", 3);
+  // The relief mesh, the displacement and colour maps and the logo; one program.
+  const Maravel_nsp::mvLiveObjects live = LiveNow();
+  EXPECT_EQ(live.meshes, gBaseline.meshes + 1);
+  EXPECT_EQ(live.textures, gBaseline.textures + 3);
+  EXPECT_EQ(live.programs, gBaseline.programs + 1);
+  Stop(kVtfEntry, window);
+  SaveShot("vertex_displacement");
+  // Five lines of green text (white would not count).
+  EXPECT_GT(gFrame.green, 300) << "green text pixels";
+  EXPECT_TRUE(Near(gFrame.bottomLeft, {0, 0, 0}, 2)) << Text(gFrame.bottomLeft);
+  // The relief's colours fill the middle: the colour map is read (a missing
+  // unit 1 binding leaves it black or flat).
+  EXPECT_GT(gFrame.distinctMiddle, 50);
+  EXPECT_LT(gFrame.black, (gFrame.width / 2) * (gFrame.height / 2) / 2) << "mostly black middle";
+  // The surface moves (it turns and its peaks wobble): frames differ.
+  EXPECT_GE(gFrame.distinctChecksums.load(), 2);
+  ExpectNothingLeftAlive("vertex displacement");
+}
+
+// The fountain starts empty and fills: the bright pixels of the sprites
+// grow during the first second.
+TEST_F(EngineEffects, PointSpritesBrightPixelsGrowDuringTheFirstSecond) {
+  gFrame.analyseSlot = static_cast<int>(kSpriteEntry);
+  HWND window = Start(kSpriteEntry);
+  ASSERT_NE(window, nullptr);
+  DemoSlot& slot = GlDemoSlot(kSpriteEntry);
+  std::string box;
+  ASSERT_TRUE(PumpUntil([&] {
+    const int k = gFrame.historyCount.load();
+    return k >= 4 && gFrame.historyMs[k - 1] >= 1200;
+  }, 120000)) << "frames " << gFrame.historyCount.load() << (FindBox("Orvanta Error", &box) ? " box: " + box : "");
+  const Maravel_nsp::mvLiveObjects live = LiveNow();
+  EXPECT_EQ(live.meshes, gBaseline.meshes + 1);       // the ground
+  EXPECT_EQ(live.textures, gBaseline.textures + 3);   // ground, sprite, logo
+  EXPECT_EQ(live.programs, gBaseline.programs + 1);
+  std::printf("[ figures ] point sprites at %dx%d client: %u fps (frames %u)\n", slot.clientWidth,
+              slot.clientHeight, slot.fpsLast.load(), slot.frameCount.load());
+  Stop(kSpriteEntry, window);
+  SaveShot("point_sprites");
+  const int k = gFrame.historyCount.load();
+  int firstBright = -1, lastBright = -1, framesInSecond = 0;
+  for (int i = 0; i < k; ++i) {
+    if (gFrame.historyMs[i] > 1000) break;
+    if (firstBright < 0) firstBright = gFrame.historyBright[i];
+    lastBright = gFrame.historyBright[i];
+    ++framesInSecond;
+  }
+  std::string trace;
+  for (int i = 0; i < k && i < 24; ++i) {
+    trace += std::to_string(gFrame.historyMs[i]) + "ms:" + std::to_string(gFrame.historyBright[i]) + " ";
+  }
+  ASSERT_GE(framesInSecond, 2) << trace;
+  EXPECT_LT(firstBright, 20) << trace;  // nothing emitted yet
+  EXPECT_GT(lastBright, firstBright + 40) << trace;
+  ExpectNothingLeftAlive("point sprites");
+}
+
+TEST_F(EngineEffects, InstancingDrawsTheBeltInBatchesInsideTheSkyBox) {
+  HWND window = Start(kInstancingEntry);
+  ASSERT_NE(window, nullptr);
+  RunAnalysed(kInstancingEntry, window, "instancing", 2);
+  // Six sky faces, three rock and ring pictures, the logo; three programs;
+  // planet, asteroid and ring meshes.
+  const Maravel_nsp::mvLiveObjects live = LiveNow();
+  EXPECT_EQ(live.textures, gBaseline.textures + 10);
+  EXPECT_EQ(live.programs, gBaseline.programs + 3);
+  EXPECT_EQ(live.meshes, gBaseline.meshes + 3);
+  Stop(kInstancingEntry, window);
+  SaveShot("instancing");
+  // The sky box covers the grey clear colour: dark space in the corners.
+  EXPECT_LT(gFrame.topLeft.r + gFrame.topLeft.g + gFrame.topLeft.b, 200) << Text(gFrame.topLeft);
+  EXPECT_FALSE(Near(gFrame.bottomLeft, {102, 102, 102}, 6)) << Text(gFrame.bottomLeft);
+  EXPECT_GT(gFrame.distinctMiddle, 50);
+  EXPECT_GE(gFrame.distinctChecksums.load(), 2);  // the camera circles
+  ExpectNothingLeftAlive("instancing");
+}
+
+// MESA_EXTENSION_OVERRIDE takes the instancing extensions away.
+TEST_F(EngineEffects, NoInstancingRefuses) {
+  ASSERT_FALSE(Karvexnm::Karvex::getInstance()->hasFeature(29));
+  ExpectRefusal(kInstancingEntry, kInstancingNeedsHardwareText);
+}
+
+TEST_F(EngineEffects, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
+  const int cycles = SoakCycles("ORVANTA_ENGINE_EFFECTS_SOAK_CYCLES", 3);
+  const bool verbose = std::getenv("ORVANTA_ENGINE_SOAK_VERBOSE") != nullptr;
+  for (std::size_t entry : {kVtfEntry, kSpriteEntry, kInstancingEntry}) {
+    SoakEntry(entry, cycles, verbose);
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -90,10 +90,13 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   state->shader = CreateEngineShader(slot, run, "PSShader", kParticleVertex, kParticlePixel, log, stage);
   if (state->shader == nullptr) {
     const mvGpuShader* failed = run.shaders.empty() ? nullptr : run.shaders.back();
-    const char* format = stage == 1 ? "PSShader Vertex Shader Error: %s"
-                         : (failed != nullptr && failed->isCompiled()) ? "PSShader Shader Program Error: %s"
-                                                                        : "PSShader Pixel Shader Error: %s";
-    message.Set(MessageKind::Error, format, log.c_str());
+    if (stage == 1) {
+      message.Set(MessageKind::Error, "PSShader Vertex Shader Error: %s", log.c_str());
+    } else if (failed != nullptr && failed->isCompiled()) {
+      message.Set(MessageKind::Error, "PSShader Shader Program Error: %s", log.c_str());
+    } else {
+      message.Set(MessageKind::Error, "PSShader Pixel Shader Error: %s", log.c_str());
+    }
     return false;
   }
   state->shader->bind();
