@@ -457,7 +457,9 @@ TEST_F(EngineDemos, Override11SimpleMeshRefuses) {
 
 // ---- Start/stop soak ----
 
-bool Cycle(std::size_t entry) {
+// One start, `frames` frames and a stop (waiting up to stopWaitMs for the
+// thread: a frame of the heaviest demos takes seconds on llvmpipe).
+bool Cycle(std::size_t entry, int frames = 2, unsigned stopWaitMs = kDemoStopWaitMs) {
   HWND window = nullptr;
   const int before = gFrame.framesBySlot[entry].load();
   const std::size_t threads = testsupport::threadCount();
@@ -465,8 +467,8 @@ bool Cycle(std::size_t entry) {
                    GlDemoRoutine(entry), &window, false)) {
     return false;
   }
-  const bool drew = PumpUntil([&] { return gFrame.framesBySlot[entry].load() >= before + 2; }, 60000);
-  const bool stopped = StopDemo(GlDemoSlot(entry));
+  const bool drew = PumpUntil([&] { return gFrame.framesBySlot[entry].load() >= before + frames; }, 60000);
+  const bool stopped = StopDemo(GlDemoSlot(entry), stopWaitMs);
   PumpUntil([&] { return !IsWindow(window); }, 5000);
   PumpUntil([&] { return testsupport::threadCount() <= threads; }, 10000);
   return drew && stopped;
@@ -484,15 +486,22 @@ std::size_t SettledMemory() {
 // Start/stop cycles of one entry: engine objects are compared outright
 // after every cycle; handles and GDI objects after all; memory by the floors
 // (lowest samples) of three stretches of cycles.
-void SoakEntry(std::size_t entry, int cycles, bool verbose) {
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Cycle(entry)) << "warm-up " << entry;
+struct SoakPace {
+  int warmUps = 2;
+  int frames = 2;
+  unsigned stopWaitMs = kDemoStopWaitMs;
+};
+void SoakEntry(std::size_t entry, int cycles, bool verbose, SoakPace pace = SoakPace()) {
+  for (int i = 0; i < pace.warmUps; ++i) {
+    ASSERT_TRUE(Cycle(entry, pace.frames, pace.stopWaitMs)) << "warm-up " << entry;
+  }
   PumpFor(100);
   const unsigned long handles = testsupport::handleMark();
   const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   const std::size_t windows = OwnTopLevelWindows().size();
   std::vector<std::size_t> samples;
   for (int i = 0; i < cycles; ++i) {
-    ASSERT_TRUE(Cycle(entry)) << "entry " << entry << " cycle " << i;
+    ASSERT_TRUE(Cycle(entry, pace.frames, pace.stopWaitMs)) << "entry " << entry << " cycle " << i;
     ExpectNothingLeftAlive("soak cycle");
     samples.push_back(SettledMemory());
     if (verbose) {
@@ -614,16 +623,23 @@ TEST_F(EngineEffects, PointSpritesBrightPixelsGrowDuringTheFirstSecond) {
 }
 
 TEST_F(EngineEffects, InstancingDrawsTheBeltInBatchesInsideTheSkyBox) {
+  // Two analysed frames (a frame takes seconds on llvmpipe: no statistics window).
+  gFrame.analyseSlot = static_cast<int>(kInstancingEntry);
   HWND window = Start(kInstancingEntry);
   ASSERT_NE(window, nullptr);
-  RunAnalysed(kInstancingEntry, window, "instancing", 2);
+  RunFrames(kInstancingEntry, 2, 120000);
+  ASSERT_FALSE(HasFailure());
   // Six sky faces, three rock and ring pictures, the logo; three programs;
   // planet, asteroid and ring meshes.
   const Maravel_nsp::mvLiveObjects live = LiveNow();
   EXPECT_EQ(live.textures, gBaseline.textures + 10);
   EXPECT_EQ(live.programs, gBaseline.programs + 3);
   EXPECT_EQ(live.meshes, gBaseline.meshes + 3);
-  Stop(kInstancingEntry, window);
+  DemoSlot& slot = GlDemoSlot(kInstancingEntry);
+  EXPECT_TRUE(StopDemo(slot, 30000));
+  EXPECT_EQ(slot.finished.load(), 1);
+  PumpUntil([&] { return !IsWindow(window); }, 5000);
+  EXPECT_FALSE(IsWindow(window));
   SaveShot("instancing");
   // The sky box covers the grey clear colour: dark space in the corners.
   EXPECT_LT(gFrame.topLeft.r + gFrame.topLeft.g + gFrame.topLeft.b, 200) << Text(gFrame.topLeft);
@@ -642,8 +658,15 @@ TEST_F(EngineEffects, NoInstancingRefuses) {
 TEST_F(EngineEffects, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
   const int cycles = SoakCycles("ORVANTA_ENGINE_EFFECTS_SOAK_CYCLES", 3);
   const bool verbose = std::getenv("ORVANTA_ENGINE_SOAK_VERBOSE") != nullptr;
+  // One warm-up each; the instancing demo's frames take seconds here: one
+  // frame a cycle and a long stop wait.
+  SoakPace light;
+  light.warmUps = 1;
+  SoakPace heavy = light;
+  heavy.frames = 1;
+  heavy.stopWaitMs = 30000;
   for (std::size_t entry : {kVtfEntry, kSpriteEntry, kInstancingEntry}) {
-    SoakEntry(entry, cycles, verbose);
+    SoakEntry(entry, cycles, verbose, entry == kInstancingEntry ? heavy : light);
     if (HasFatalFailure()) return;
   }
 }
