@@ -4,6 +4,7 @@
 // rules here are platform-neutral; mv_instancing_win32.cpp draws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Maravel_nsp {
@@ -26,6 +27,28 @@ std::int32_t mvInstancesInBatch(std::int32_t total, std::int32_t batchSize, std:
 // Unit quaternion (x, y, z, w) of the rotation about x, then y, then z by
 // the angles in degrees (the same rotation as mvRotationXYZ).
 void mvQuaternionFromEuler(const float degrees[3], float q[4]);
+
+// A mesh's vertex and index data in buffer objects on the current context,
+// for drawing it many times a frame (instanced). Release on that context.
+class mvMeshBuffers {
+ public:
+  // Uploads positions, normals, texture coordinates and indices; false
+  // (nothing kept) without buffer objects or on failure.
+  bool upload(const mvMesh& mesh);
+  bool isUploaded() const { return buffers_[0] != 0; }
+  // Points the vertex, normal and texture coordinate arrays at the buffers.
+  void bind() const;
+  void unbind() const;
+  // Draws the bound buffers `count` times in one instanced call.
+  bool drawInstanced(std::int32_t count) const;
+  void release();
+  ~mvMeshBuffers() = default;
+
+ private:
+  unsigned buffers_[2] = {0, 0};  // vertices (positions, normals, uvs), indices
+  std::size_t normalsOffset_ = 0, uvsOffset_ = 0;
+  std::int32_t indexCount_ = 0;
+};
 
 // Draws the mesh's bound vertex data (mvMesh::bindVertexData) `count`
 // times in one instanced call. False when the context has no instanced

@@ -471,6 +471,11 @@ bool Cycle(std::size_t entry, int frames = 2, unsigned stopWaitMs = kDemoStopWai
   const bool stopped = StopDemo(GlDemoSlot(entry), stopWaitMs);
   PumpUntil([&] { return !IsWindow(window); }, 5000);
   PumpUntil([&] { return testsupport::threadCount() <= threads; }, 10000);
+  if (!drew || !stopped) {
+    std::string box;
+    std::printf("entry %zu: %s%s%s\n", entry, drew ? "" : "no frames ", stopped ? "" : "did not stop ",
+                FindBox("Orvanta Error", &box) ? box.c_str() : "");
+  }
   return drew && stopped;
 }
 
@@ -658,11 +663,11 @@ TEST_F(EngineEffects, NoInstancingRefuses) {
 TEST_F(EngineEffects, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
   const int cycles = SoakCycles("ORVANTA_ENGINE_EFFECTS_SOAK_CYCLES", 3);
   const bool verbose = std::getenv("ORVANTA_ENGINE_SOAK_VERBOSE") != nullptr;
-  // One warm-up each; the instancing demo's frames take seconds here: one
-  // frame a cycle and a long stop wait.
+  // The instancing demo's frames take seconds here: one warm-up, one frame a
+  // cycle and a long stop wait.
   SoakPace light;
-  light.warmUps = 1;
-  SoakPace heavy = light;
+  SoakPace heavy;
+  heavy.warmUps = 1;
   heavy.frames = 1;
   heavy.stopWaitMs = 30000;
   for (std::size_t entry : {kVtfEntry, kSpriteEntry, kInstancingEntry}) {

@@ -135,6 +135,7 @@ struct InstancingState {
   mvGpuShader* belt = nullptr;
   mvMaterial* rockMaterial = nullptr;
   mvMesh* asteroid = nullptr;
+  mvMeshBuffers asteroidBuffers;  // drawn from buffer objects when they could be made
 };
 
 bool MakeShader(DemoSlot& slot, EngineRun& run, const char* stem, const char* vertex,
@@ -282,6 +283,7 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   asteroid->setState(MV_OBJECT_DRAWN_BY_SCENE, false);  // the instanced batches draw it
   run.polygons += static_cast<std::int32_t>(asteroid->getFaceCount()) * kAsteroidCount;
   state->asteroid = asteroid;
+  state->asteroidBuffers.upload(*asteroid);
   ring->setMaterial(ringMat);
   ring->setPosition(0, 0, 0);
   ring->setVertexColor(0.4f, 0.4f, 0.6f, 1);
@@ -315,7 +317,12 @@ void Animate(DemoSlot&, EngineRun& run, std::uint32_t dtMs) {
 
 void DrawBelt(InstancingState& state, const mvMat4& view, float dt) {
   state.rockMaterial->apply();
-  state.asteroid->bindVertexData();
+  const bool buffers = state.asteroidBuffers.isUploaded();
+  if (buffers) {
+    state.asteroidBuffers.bind();
+  } else {
+    state.asteroid->bindVertexData();
+  }
   state.instanced->bind();
   state.instanced->setUniformMatrix4("ViewMat4x4", view.m);
   const std::int32_t g = state.batchSize;
@@ -334,11 +341,19 @@ void DrawBelt(InstancingState& state, const mvMat4& view, float dt) {
     }
     state.instanced->setUniform4fv("position", count, &state.positions[first]);
     state.instanced->setUniform4fv("rotation", count, &state.rotations[first]);
-    mvDrawInstanced(*state.asteroid, count);
+    if (buffers) {
+      state.asteroidBuffers.drawInstanced(count);
+    } else {
+      mvDrawInstanced(*state.asteroid, count);
+    }
   }
   state.renderCalls = batches;
   state.instanced->unbind();
-  state.asteroid->unbindVertexData();
+  if (buffers) {
+    state.asteroidBuffers.unbind();
+  } else {
+    state.asteroid->unbindVertexData();
+  }
   state.rockMaterial->unapply();
 }
 
@@ -373,7 +388,9 @@ void Frame(DemoSlot&, EngineRun& run, std::uint32_t dtMs) {
 }
 
 void Release(EngineRun& run) {
-  delete static_cast<InstancingState*>(run.demoState);
+  auto* state = static_cast<InstancingState*>(run.demoState);
+  if (state != nullptr) state->asteroidBuffers.release();
+  delete state;
   run.demoState = nullptr;
 }
 
