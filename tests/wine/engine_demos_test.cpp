@@ -664,13 +664,18 @@ TEST_F(EngineEffects, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
   const int cycles = SoakCycles("ORVANTA_ENGINE_EFFECTS_SOAK_CYCLES", 3);
   const bool verbose = std::getenv("ORVANTA_ENGINE_SOAK_VERBOSE") != nullptr;
   // The instancing demo's frames take seconds here: one warm-up, one frame a
-  // cycle and a long stop wait.
+  // cycle and a long stop wait. On llvmpipe its belt takes the process's
+  // memory up by about 900 MB (the driver's, flat from run to run): a 32-bit
+  // process then runs close to the end of its address space and its frames
+  // can stall, so only the 64-bit build cycles it.
   SoakPace light;
   SoakPace heavy;
   heavy.warmUps = 1;
   heavy.frames = 1;
   heavy.stopWaitMs = 30000;
-  for (std::size_t entry : {kVtfEntry, kSpriteEntry, kInstancingEntry}) {
+  std::vector<std::size_t> entries = {kVtfEntry, kSpriteEntry};
+  if (sizeof(void*) == 8) entries.push_back(kInstancingEntry);
+  for (std::size_t entry : entries) {
     SoakEntry(entry, cycles, verbose, entry == kInstancingEntry ? heavy : light);
     if (HasFatalFailure()) return;
   }
