@@ -28,6 +28,7 @@
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/opencl/cl_api.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/frame_picture.h"
 #include "tests/support/win_process.h"
 #include "tevrin/maravel.h"
 
@@ -125,16 +126,7 @@ void ResetFrames() {
 // Writes the last analysed frame as a PPM when ORVANTA_CL_SHOT_DIR names a
 // folder: pictures for a person to look at.
 void SaveShot(const char* name) {
-  const char* dir = std::getenv("ORVANTA_CL_SHOT_DIR");
-  if (!dir || !dir[0] || gFrame.width == 0) return;
-  const std::string path = std::string(dir) + "\\" + name + ".ppm";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", gFrame.width, gFrame.height);
-  for (int y = gFrame.height - 1; y >= 0; --y) {
-    for (int x = 0; x < gFrame.width; ++x) std::fwrite(gPixels + 4 * (y * gFrame.width + x), 1, 3, f);
-  }
-  std::fclose(f);
+  testsupport::saveFramePicture("ORVANTA_CL_SHOT_DIR", name, gPixels, gFrame.width, gFrame.height);
 }
 
 // Closes the next error box of this process from another thread (a box

@@ -33,6 +33,7 @@
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "orvanta/resources/demo_launcher_ids.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/frame_picture.h"
 #include "tests/support/win_process.h"
 #include "tevrin/maravel.h"
 
@@ -182,16 +183,7 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
 // Writes the last analysed frame as a PPM (top row first) when
 // ORVANTA_GL3_SHOT_DIR names a folder: screenshots for a person to look at.
 void SaveShot(const char* name) {
-  const char* dir = std::getenv("ORVANTA_GL3_SHOT_DIR");
-  if (!dir || !dir[0] || gFrame.width == 0) return;
-  const std::string path = std::string(dir) + "\\" + name + ".ppm";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", gFrame.width, gFrame.height);
-  for (int y = gFrame.height - 1; y >= 0; --y) {
-    for (int x = 0; x < gFrame.width; ++x) std::fwrite(gPixels + 4 * (y * gFrame.width + x), 1, 3, f);
-  }
-  std::fclose(f);
+  testsupport::saveFramePicture("ORVANTA_GL3_SHOT_DIR", name, gPixels, gFrame.width, gFrame.height);
 }
 
 class Gl3Environment : public testing::Environment {
