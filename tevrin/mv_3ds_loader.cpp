@@ -1,6 +1,7 @@
 #include "tevrin/mv_3ds_loader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Maravel_nsp {
@@ -197,6 +198,32 @@ bool mvLoad3ds(const void* bytes, std::size_t size, mv3dsModel& out, std::string
   }
   out = std::move(model);
   return true;
+}
+
+bool mvLoad3dsFile(const char* path, mv3dsModel& out, std::string* error) {
+  out.objects.clear();
+  FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (f == nullptr) {
+    if (error != nullptr) *error = "cannot open the file";
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  std::size_t n = 0;
+  bool tooLong = false;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (bytes.size() + n > kMv3dsMaxFileBytes) {
+      tooLong = true;
+      break;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  std::fclose(f);
+  if (tooLong) {
+    if (error != nullptr) *error = "file too long";
+    return false;
+  }
+  return mvLoad3ds(bytes.data(), bytes.size(), out, error);
 }
 
 mvMeshData mv3dsToMeshData(const mv3dsObject& object) {

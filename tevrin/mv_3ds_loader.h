@@ -36,6 +36,11 @@ constexpr std::size_t kMv3dsMaxTotalVertices = 1u << 21;
 // when given) otherwise.
 bool mvLoad3ds(const void* bytes, std::size_t size, mv3dsModel& out, std::string* error);
 
+// The same from a file (at most kMv3dsMaxFileBytes long); false when the
+// file cannot be read.
+constexpr std::size_t kMv3dsMaxFileBytes = 64u << 20;
+bool mvLoad3dsFile(const char* path, mv3dsModel& out, std::string* error);
+
 // The object as engine mesh data: its triangles with smooth normals
 // (averaged face normals), texture coordinates (0 when the file has none).
 mvMeshData mv3dsToMeshData(const mv3dsObject& object);

@@ -7,6 +7,9 @@
 void ORVANTA_CDECL FurDemo(DemoSlot& slot);
 void ORVANTA_CDECL CelShadingDemo(DemoSlot& slot);
 void ORVANTA_CDECL SimpleMeshDemo(DemoSlot& slot);
+// Render-target demos: soft shadows; HDR, depth of field and radial blur.
+void ORVANTA_CDECL SoftShadowsDemo(DemoSlot& slot);
+void ORVANTA_CDECL HdrDofDemo(DemoSlot& slot);
 
 // ---- Test hooks (null in the program) ----
 // Runs after each frame is drawn (HUD included) and before it is presented,

@@ -19,6 +19,10 @@ DemoThreadRoutine GlDemoRoutine(std::size_t glIndex) {
       return TriangleDemo;
     case 3:
       return FurDemo;
+    case 4:
+      return HdrDofDemo;
+    case 6:
+      return SoftShadowsDemo;
     case 9:
       return CelShadingDemo;
     case 10:
