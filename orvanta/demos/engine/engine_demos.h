@@ -18,3 +18,6 @@ using EngineDemoFrameHook = void(ORVANTA_CDECL*)(DemoSlot& slot);
 void SetEngineDemoFrameHook(EngineDemoFrameHook hook);
 // Milliseconds the last fur set-up spent on its hair textures.
 unsigned LastFurTextureSetupMs();
+// Holds the soft shadows' camera and light orbits at these angles (degrees)
+// instead of advancing them; a negative camera angle lets them run again.
+void SetSoftShadowsFixedAngles(float cameraDegrees, float lightDegrees);

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
 #include <string>
 
 #include "karvex/Karvex.h"
@@ -107,6 +108,10 @@ struct SoftShadowsState {
 };
 
 using ActiveTextureFn = void(WINAPI*)(GLenum);
+
+// Test hook: fixed orbit angles (camera below 0: running).
+std::atomic<float> gFixedCameraAngle{-1.0f};
+std::atomic<float> gFixedLightAngle{0.0f};
 
 ActiveTextureFn activeTexture() {
   return reinterpret_cast<ActiveTextureFn>(
@@ -318,11 +323,15 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
 void Animate(DemoSlot&, EngineRun& run, std::uint32_t dtMs) {
   auto* st = static_cast<SoftShadowsState*>(run.demoState);
   st->cameraAngle = AdvanceOrbit(st->cameraAngle, 10, dtMs);
+  st->lightAngle = AdvanceOrbit(st->lightAngle, 20, dtMs);
+  if (gFixedCameraAngle.load() >= 0) {
+    st->cameraAngle = gFixedCameraAngle.load();
+    st->lightAngle = gFixedLightAngle.load();
+  }
   float eye[3];
   SoftShadowsEye(st->cameraAngle, eye);
   run.camera->setPosition(eye[0], eye[1], eye[2]);
   run.camera->setLookAt(0, 50, 0);
-  st->lightAngle = AdvanceOrbit(st->lightAngle, 20, dtMs);
   SoftShadowsLights(st->lightAngle, st->lights[0].position, st->lights[1].position);
   for (ShadowLight& l : st->lights) {
     l.light->setPosition(l.position[0], l.position[1], l.position[2]);
@@ -392,8 +401,10 @@ void Frame(DemoSlot&, EngineRun& run, std::uint32_t) {
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(shadowMatrix.m);
     glMatrixMode(GL_MODELVIEW);
+    // Blending makes the materials transparent to the scene: its
+    // transparent pass draws them.
     SetPass(*st, st->phongShader, true, true);
-    run.scene->renderPass(MV_PASS_OPAQUE);
+    run.scene->renderPass(MV_PASS_TRANSPARENT);
     if (active) active(kTexture1);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (active) active(kTexture0);
@@ -428,3 +439,8 @@ const EngineDemoKind kSoftShadows = {Setup, Frame, Animate, Release, true, false
 }  // namespace
 
 void ORVANTA_CDECL SoftShadowsDemo(DemoSlot& slot) { RunEngineDemo(slot, kSoftShadows); }
+
+void SetSoftShadowsFixedAngles(float cameraDegrees, float lightDegrees) {
+  gFixedLightAngle.store(lightDegrees);
+  gFixedCameraAngle.store(cameraDegrees);
+}
