@@ -5,7 +5,8 @@
 // several draw buffers, and a start/stop soak with engine object counts,
 // handles and memory. This test's main thread plays the interface thread.
 //
-// Knobs: ORVANTA_RT_SOAK_CYCLES (default 6), ORVANTA_ENGINE_SHOT_DIR (PPM shots).
+// Knobs: ORVANTA_RT_SOAK_CYCLES (default 6), ORVANTA_ENGINE_SHOT_DIR (PPM shots),
+// ORVANTA_ENGINE_WINDOW=WxH (outer window size, default 320x260).
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -42,7 +43,7 @@ using testsupport::PumpUntil;
 
 constexpr std::size_t kHdrEntry = 4, kShadowsEntry = 6;
 constexpr int kMaxW = 1024, kMaxH = 768;
-constexpr int kOuterW = 320, kOuterH = 260;
+int gOuterW = 320, gOuterH = 260;
 
 struct Rgb {
   int r, g, b;
@@ -147,8 +148,15 @@ class RtEnvironment : public testing::Environment {
     SYSTEM_INFO si{};
     GetSystemInfo(&si);
     gApp.processorCount = static_cast<std::int32_t>(si.dwNumberOfProcessors);
-    gApp.demoWindowWidth = kOuterW;
-    gApp.demoWindowHeight = kOuterH;
+    if (const char* size = std::getenv("ORVANTA_ENGINE_WINDOW")) {
+      int w = 0, h = 0;
+      if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64) {
+        gOuterW = w;
+        gOuterH = h;
+      }
+    }
+    gApp.demoWindowWidth = gOuterW;
+    gApp.demoWindowHeight = gOuterH;
     gApp.demoList = GlDemoList();
     Karvexnm::Karvex::getInstance()->initialize(0, 0, 64, 64, 2, 0);
     Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
