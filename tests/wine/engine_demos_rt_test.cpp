@@ -321,6 +321,51 @@ TEST_F(RtDemos, HdrRunsWithoutItsKnotModel) {
   ExpectNothingLeftAlive("hdr without the knot");
 }
 
+// The engine's render targets on the dummy window's context: the kinds the
+// demos use are complete; one the driver cannot make (wider than any
+// texture) is refused with a reason, and nothing of it stays alive.
+TEST_F(RtDemos, RenderTargetsAreCheckedWhenMade) {
+  using namespace Maravel_nsp;
+  EnterCriticalSection(&gApp.engineLock);
+  Maravel* engine = Maravel::getInstance();
+  mvRenderWindow* previous = engine->getCurrentRenderWindow();
+  mvRenderWindow* dummy = engine->getDummyRenderWindow();
+  if (dummy == nullptr) {
+    LeaveCriticalSection(&gApp.engineLock);
+    FAIL() << "no dummy render window";
+  }
+  engine->setCurrentRenderWindow(dummy);
+  mvRenderTargetMgr* mgr = mvRenderTargetMgr::getInstance();
+  const std::size_t before = mgr->getLiveCount();
+  std::string error;
+  const int two[2] = {MV_RT_RGBA16F, MV_RT_RGBA32F}, one[1] = {MV_RT_RGBA8};
+  mvRenderTarget* depth = mgr->createDepthTarget("t_depth", 256, 256, &error);
+  EXPECT_NE(depth, nullptr) << error;
+  mvRenderTarget* mrt = mgr->createColorTarget("t_mrt", 128, 64, two, 2, true, &error);
+  EXPECT_NE(mrt, nullptr) << error;
+  if (mrt != nullptr) {
+    EXPECT_EQ(mrt->getColorCount(), 2);
+    EXPECT_EQ(mrt->getWidth(), 128);
+    EXPECT_FALSE(mrt->hasDepthTexture());
+  }
+  if (depth != nullptr) {
+    EXPECT_TRUE(depth->hasDepthTexture());
+  }
+  EXPECT_EQ(mgr->getLiveCount(), before + 2);
+  error.clear();
+  EXPECT_EQ(mgr->createColorTarget("t_huge", 1 << 20, 4, one, 1, false, &error), nullptr);
+  EXPECT_NE(error.find("t_huge"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(mgr->createColorTarget("t_none", 16, 16, nullptr, 0, false, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(mgr->getLiveCount(), before + 2);
+  mgr->killRenderTarget(depth);
+  mgr->killRenderTarget(mrt);
+  EXPECT_EQ(mgr->getLiveCount(), before);
+  if (previous != nullptr) engine->setCurrentRenderWindow(previous);
+  LeaveCriticalSection(&gApp.engineLock);
+}
+
 // ---- Refusals under MESA_EXTENSION_OVERRIDE (separate test entries) ----
 
 void ExpectRefusal(std::size_t entry, const char* text) {

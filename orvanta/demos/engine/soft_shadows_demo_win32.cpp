@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "karvex/Karvex.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
@@ -310,6 +311,10 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   }
   mvMesh* ground = run.scene->createMesh(mvObjectName("ss_GroundMesh", slot.demoId).c_str());
   ground->buildBox(600, 10, 600, 10);
+  // Texture coordinates tiled 4 x 4.
+  Maravel_nsp::mvMeshData groundData = ground->getData();
+  for (float& uv : groundData.uvs) uv *= 4.0f;
+  ground->setData(std::move(groundData));
   ground->setMaterial(st->materials[2]);
   ground->setVertexColor(1, 1, 1, 1);
   ground->setPosition(0, 0, 0);
