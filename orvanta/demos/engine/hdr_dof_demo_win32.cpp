@@ -528,8 +528,6 @@ void Frame(DemoSlot& slot, EngineRun& run, std::uint32_t) {
   glDisable(GL_BLEND);
 
   // Tone mapping with the radial blur into D, then D to the window.
-  st->toneMapping->bind();
-  st->toneMapping->unbind();
   Pass(st->targets[kD], st->targets[kB], st->toneMapping, true);
   st->targets[kD]->bindColorTexture(0);
   st->finalViewer->bind();
