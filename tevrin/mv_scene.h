@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "tevrin/mv_gpu_shader.h"
 #include "tevrin/mv_linked_list.h"
@@ -209,6 +210,8 @@ class mvMesh {
   void buildPlane(float width, float depth, int subdivisionsX, int subdivisionsZ);
   std::size_t getFaceCount() const { return data_.faceCount(); }
   const mvMeshData& getData() const { return data_; }
+  // A shape made elsewhere (a loaded model); replaces the previous one.
+  void setData(mvMeshData data) { data_ = std::move(data); }
   void setMaterial(mvMaterial* material) { material_ = material; }
   mvMaterial* getMaterial() const { return material_; }
   void setPosition(float x, float y, float z);

@@ -18,6 +18,12 @@ Outputs (committed):
   media/textures/ps_color2.jpg          512 x 512, the particle demo's ground
   orvanta/demos/engine/embedded/vtf_displacement.jpg  256 x 256, height and colour of the
                                         vertex displacement demo's relief
+  media/textures/ss_color1.jpg ... ss_color3.jpg     256 x 256, soft shadows: spheres, tori, ground
+  media/textures/hdr_dof_tex.jpg                     256 x 256, the HDR demo's knot base colour
+  media/textures/galileo_cross.hdr                   192 x 256 RGBE vertical cross: a procedural sky
+                                                     with a sun and two lamps brighter than 1
+  media/models/knot.3DS                              a (2, 3) torus-knot tube as a minimal 3DS file
+Only the render-target demos' media: python3 tools/media/generate_media.py rendertargets
 The embedded ones are compiled into the program by CMake (not shipped in media/).
 """
 import math
@@ -181,7 +187,191 @@ def convert_tool():
     sys.exit("ImageMagick's convert is missing (scripts/setup.sh installs it)")
 
 
+# ---- Media of the render-target demos (soft shadows, HDR) ----
+
+def ss_sphere(x, y, rnd):
+    # Warm marble-like bands.
+    v = math.sin(x / 9.0 + 4 * math.sin(y / 17.0))
+    n = rnd.uniform(-8, 8)
+    return (clamp(200 + 40 * v + n), clamp(180 + 30 * v + n), clamp(150 + 20 * v + n))
+
+
+def ss_torus(x, y, rnd):
+    # Green and white rings.
+    ring = (x // 16) % 2
+    n = rnd.uniform(-8, 8)
+    return (clamp(230 + n), clamp(235 + n), clamp(230 + n)) if ring else (clamp(60 + n), clamp(170 + n), clamp(80 + n))
+
+
+def ss_ground(x, y, rnd):
+    # Light grey tiles with dark joints.
+    joint = x % 64 < 3 or y % 64 < 3
+    n = rnd.uniform(-10, 10)
+    g = 70 if joint else 200
+    return (clamp(g + n), clamp(g + n), clamp(g - 10 + n))
+
+
+def hdr_knot_base(x, y, rnd):
+    # Bluish glass tint with faint streaks.
+    v = math.sin((x + y) / 11.0)
+    n = rnd.uniform(-6, 6)
+    return (clamp(120 + 20 * v + n), clamp(150 + 20 * v + n), clamp(210 + 15 * v + n))
+
+
+def sky_radiance(d):
+    """Linear RGB of the procedural sky in unit direction d (y up)."""
+    x, y, z = d
+    if y >= 0:
+        t = y
+        r, g, b = 0.35 + 0.2 * (1 - t), 0.55 + 0.2 * (1 - t), 1.0
+    else:
+        t = -y
+        r, g, b = 0.35 - 0.15 * t, 0.28 - 0.12 * t, 0.18 - 0.08 * t
+    # Lights brighter than 1: a sun and two lamps near the horizon.
+    for lx, ly, lz, power, col in ((0.5, 0.6, -0.62, 40.0, (1.0, 0.9, 0.7)),
+                                   (-0.9, 0.1, 0.4, 12.0, (1.0, 0.5, 0.3)),
+                                   (0.3, 0.05, 0.95, 8.0, (0.4, 0.6, 1.0))):
+        ln = math.sqrt(lx * lx + ly * ly + lz * lz)
+        c = (x * lx + y * ly + z * lz) / ln
+        if c > 0.97:
+            k = power * (c - 0.97) / 0.03
+            r, g, b = r + k * col[0], g + k * col[1], b + k * col[2]
+    return (r, g, b)
+
+
+def float_to_rgbe(r, g, b):
+    v = max(r, g, b)
+    if v < 1e-32:
+        return (0, 0, 0, 0)
+    m, e = math.frexp(v)
+    f = m * 256.0 / v
+    return (int(r * f), int(g * f), int(b * f), e + 128)
+
+
+def cube_direction(face, s, t):
+    """OpenGL's cube-map direction of face (+X, -X, +Y, -Y, +Z, -Z) at s, t in -1..1."""
+    return [(1, -t, -s), (-1, -t, s), (s, 1, t), (s, -1, -t), (s, -t, 1), (-s, -t, -1)][face]
+
+
+def write_rgbe_cross(path, n):
+    # Cross cells (column, row, turned by 180 degrees) of +X, -X, +Y, -Y, +Z, -Z.
+    cells = [(2, 1, False), (0, 1, False), (1, 0, False), (1, 2, False), (1, 1, False), (1, 3, True)]
+    w, h = 3 * n, 4 * n
+    pix = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    for face, (col, row, turned) in enumerate(cells):
+        for y in range(n):
+            for x in range(n):
+                s = 2.0 * (x + 0.5) / n - 1
+                t = 2.0 * (y + 0.5) / n - 1
+                d = cube_direction(face, s, t)
+                ln = math.sqrt(sum(c * c for c in d))
+                rgb = sky_radiance(tuple(c / ln for c in d))
+                sx, sy = (n - 1 - x, n - 1 - y) if turned else (x, y)
+                pix[row * n + sy][col * n + sx] = float_to_rgbe(*rgb)
+    out = bytearray(b"#?RADIANCE\n# procedural sky made by generate_media.py\nFORMAT=32-bit_rle_rgbe\n\n")
+    out += b"-Y %d +X %d\n" % (h, w)
+    for row in pix:
+        # Run-length encoded scan line: four planes, runs of equal bytes and literal stretches.
+        out += bytes((2, 2, w >> 8, w & 255))
+        for c in range(4):
+            plane = [p[c] for p in row]
+            i = 0
+            while i < w:
+                run = 1
+                while i + run < w and run < 127 and plane[i + run] == plane[i]:
+                    run += 1
+                if run >= 3:
+                    out += bytes((128 + run, plane[i]))
+                    i += run
+                    continue
+                j = i
+                while j < w and j - i < 128 and not (j + 2 < w and plane[j] == plane[j + 1] == plane[j + 2]):
+                    j += 1
+                out += bytes((j - i,)) + bytes(plane[i:j])
+                i = j
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def chunk(cid, body):
+    import struct
+    return struct.pack("<HI", cid, 6 + len(body)) + body
+
+
+def write_knot_3ds(path, along=240, around=12, p=2, q=3):
+    import struct
+    verts, uvs, faces = [], [], []
+
+    def centre(a):
+        r = 120 + 50 * math.cos(q * a)
+        return (r * math.cos(p * a), 50 * math.sin(q * a), r * math.sin(p * a))
+
+    for i in range(along + 1):
+        a = 2 * math.pi * i / along
+        c0, c1 = centre(a), centre(a + 1e-3)
+        tg = [c1[k] - c0[k] for k in range(3)]
+        tl = math.sqrt(sum(v * v for v in tg))
+        tg = [v / tl for v in tg]
+        # Frame: a normal from the centre direction, made orthogonal to the tangent.
+        nrm = [c0[0], 0.0, c0[2]]
+        dot = sum(nrm[k] * tg[k] for k in range(3))
+        nrm = [nrm[k] - dot * tg[k] for k in range(3)]
+        nl = math.sqrt(sum(v * v for v in nrm))
+        nrm = [v / nl for v in nrm]
+        bi = [tg[1] * nrm[2] - tg[2] * nrm[1], tg[2] * nrm[0] - tg[0] * nrm[2], tg[0] * nrm[1] - tg[1] * nrm[0]]
+        for j in range(around + 1):
+            b = 2 * math.pi * j / around
+            off = [22 * (math.cos(b) * nrm[k] + math.sin(b) * bi[k]) for k in range(3)]
+            verts.append(tuple(c0[k] + off[k] for k in range(3)))
+            uvs.append((i / along * 8, j / around))
+    row = around + 1
+    for i in range(along):
+        for j in range(around):
+            v0 = i * row + j
+            faces.append((v0, v0 + row, v0 + 1))
+            faces.append((v0 + 1, v0 + row, v0 + row + 1))
+    vbody = struct.pack("<H", len(verts)) + b"".join(struct.pack("<3f", *v) for v in verts)
+    tbody = struct.pack("<H", len(uvs)) + b"".join(struct.pack("<2f", *t) for t in uvs)
+    group = b"knot_mat\0" + struct.pack("<H", len(faces)) + b"".join(struct.pack("<H", k) for k in range(len(faces)))
+    fbody = struct.pack("<H", len(faces)) + b"".join(struct.pack("<4H", a, b, c, 7) for a, b, c in faces)
+    fbody += chunk(0x4130, group)
+    mesh = chunk(0x4110, vbody) + chunk(0x4140, tbody) + chunk(0x4120, fbody)
+    obj = chunk(0x4000, b"knot\0" + chunk(0x4100, mesh))
+    material = chunk(0xAFFF, chunk(0xA000, b"knot_mat\0"))
+    editor = chunk(0x3D3D, chunk(0x3D3E, struct.pack("<I", 3)) + material + obj)
+    data = chunk(0x4D4D, chunk(0x0002, struct.pack("<I", 3)) + editor)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_render_target_media(tool):
+    pictures = [
+        ("media/textures/ss_color1.jpg", 256, ss_sphere, 11),
+        ("media/textures/ss_color2.jpg", 256, ss_torus, 12),
+        ("media/textures/ss_color3.jpg", 256, ss_ground, 13),
+        ("media/textures/hdr_dof_tex.jpg", 256, hdr_knot_base, 14),
+    ]
+    with tempfile.TemporaryDirectory() as tmp:
+        for rel, size, fn, seed in pictures:
+            ppm = os.path.join(tmp, "picture.ppm")
+            write_ppm(ppm, size, fn, seed)
+            out = os.path.join(ROOT, rel)
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            subprocess.run([tool, ppm, "-strip", "-quality", "85", out], check=True)
+            print(rel, os.path.getsize(out), "bytes")
+    cross = os.path.join(ROOT, "media/textures/galileo_cross.hdr")
+    write_rgbe_cross(cross, 64)
+    print("media/textures/galileo_cross.hdr", os.path.getsize(cross), "bytes")
+    knot = os.path.join(ROOT, "media/models/knot.3DS")
+    os.makedirs(os.path.dirname(knot), exist_ok=True)
+    write_knot_3ds(knot)
+    print("media/models/knot.3DS", os.path.getsize(knot), "bytes")
+
+
 def main():
+    if sys.argv[1:] == ["rendertargets"]:
+        write_render_target_media(convert_tool())
+        return
     pictures = [
         ("media/textures/fur_color.jpg", 512, fur_color, 1, []),
         ("orvanta/demos/engine/embedded/fur_background.jpg", 512, fur_background, 2, []),
@@ -197,6 +387,7 @@ def main():
             os.makedirs(os.path.dirname(out), exist_ok=True)
             subprocess.run([tool, ppm, "-strip", "-quality", "85"] + extra + [out], check=True)
             print(rel, os.path.getsize(out), "bytes")
+    write_render_target_media(tool)
 
 
 if __name__ == "__main__":

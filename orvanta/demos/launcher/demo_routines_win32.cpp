@@ -19,8 +19,12 @@ DemoThreadRoutine GlDemoRoutine(std::size_t glIndex) {
       return TriangleDemo;
     case 3:
       return FurDemo;
+    case 4:
+      return HdrDofDemo;
     case 5:
       return InstancingDemo;
+    case 6:
+      return SoftShadowsDemo;
     case 7:
       return PointSpriteDemo;
     case 8:
