@@ -91,3 +91,7 @@ void LogoCentre(std::int32_t clientWidth, std::int32_t clientHeight, float centr
   centre[0] = static_cast<float>(clientWidth) / 2.0f - 64.0f;
   centre[1] = -static_cast<float>(clientHeight) / 2.0f + 64.0f;
 }
+
+void FormatTrianglesLine(char* out, std::size_t size, std::int32_t triangles) {
+  Karvexnm::formatTruncated(out, size, "Triangles=%d", static_cast<int>(triangles));
+}

@@ -67,3 +67,6 @@ bool ProgramRelativePath(char* out, std::size_t size, const char* programFile, c
 // Centre of the logo quad (128 x 128) in overlay coordinates (origin at the
 // window centre, y up): the lower right corner.
 void LogoCentre(std::int32_t clientWidth, std::int32_t clientHeight, float centre[2]);
+
+// The HUD's fifth line of the demos that count triangles: "Triangles=%d".
+void FormatTrianglesLine(char* out, std::size_t size, std::int32_t triangles);

@@ -70,6 +70,3 @@ void FormatAsteroidLine(char* out, std::size_t size, std::int32_t triangles, std
 void FormatParticlesLine(char* out, std::size_t size, std::int32_t particles) {
   Karvexnm::formatTruncated(out, size, "Particles=%d", static_cast<int>(particles));
 }
-void FormatTrianglesLine(char* out, std::size_t size, std::int32_t triangles) {
-  Karvexnm::formatTruncated(out, size, "Triangles=%d", static_cast<int>(triangles));
-}

@@ -3,6 +3,8 @@
 // the HUD's fifth lines.
 #pragma once
 
+#include "orvanta/demos/engine/engine_demo_rules.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -56,4 +58,3 @@ float InstancingAspect(std::int32_t width, std::int32_t height);
 void FormatAsteroidLine(char* out, std::size_t size, std::int32_t triangles, std::int32_t instances,
                         std::int32_t renderCalls);
 void FormatParticlesLine(char* out, std::size_t size, std::int32_t particles);
-void FormatTrianglesLine(char* out, std::size_t size, std::int32_t triangles);

@@ -69,9 +69,6 @@ mvMat4 ShadowTextureMatrix(const mvMat4& lightProjection, const mvMat4& lightVie
   return bias * lightProjection * lightView * InverseRigid(cameraView);
 }
 
-void FormatTrianglesLine(char* out, std::size_t size, std::int32_t triangles) {
-  Karvexnm::formatTruncated(out, size, "Triangles=%d", static_cast<int>(triangles));
-}
 
 // ---- HDR ----
 const char kHdrNeedsGl20Text[] = "HDR DoF demo requires the support of OpenGL 2.0.";

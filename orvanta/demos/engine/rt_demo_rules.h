@@ -3,6 +3,8 @@
 // shadow texture matrix, the depth-of-field taps and the tone-mapping scale.
 #pragma once
 
+#include "orvanta/demos/engine/engine_demo_rules.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -35,8 +37,6 @@ Maravel_nsp::mvMat4 ShadowTextureMatrix(const Maravel_nsp::mvMat4& lightProjecti
                                         const Maravel_nsp::mvMat4& lightView,
                                         const Maravel_nsp::mvMat4& cameraView);
 
-// "Triangles=%d".
-void FormatTrianglesLine(char* out, std::size_t size, std::int32_t triangles);
 
 // ---- HDR, depth of field and radial blur ----
 extern const char kHdrNeedsGl20Text[];
