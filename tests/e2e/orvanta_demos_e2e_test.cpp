@@ -107,10 +107,10 @@ std::vector<int> OuterSize(HWND window) {
 TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo) {
   OrvantaRun run;
   ASSERT_TRUE(run.start("demos"));
-  // "GL 2.1 - HDR, DoF and RadialBlur": an engine entry that still runs the
-  // stand-in, whose caption shows the frame rate (the engine demos write
-  // theirs into the picture).
-  constexpr int entry = 4;
+  // "GL 3.x - Triangle of Death": a kit entry, whose caption shows the frame
+  // rate (the engine demos write theirs into the picture, which a process
+  // outside cannot read under Wine; their frames are checked in-process).
+  constexpr int entry = 2;
 
   HWND options = run.openOptions(entry);
   ASSERT_NE(options, nullptr) << "no start-options dialog";
@@ -177,14 +177,17 @@ TEST(OrvantaDemos, QuitWhileTwoDemosRunEndsCleanly) {
   OrvantaRun run;
   ASSERT_TRUE(run.start("demos-quit"));
   std::vector<HWND> demos;
-  for (int entry : {2, 4}) {  // an own-kit entry and an engine entry (the stand-in)
+  for (int entry : {2, 10}) {  // a kit entry and an engine entry (the simple mesh)
     HWND options = run.openOptions(entry);
     ASSERT_NE(options, nullptr) << entry;
     HWND demo = run.go(options, entry, "128", "96");
     ASSERT_NE(demo, nullptr) << entry;
     demos.push_back(demo);
   }
-  for (HWND demo : demos) EXPECT_TRUE(OrvantaRun::hasFrames(demo)) << uidriver::windowText(demo);
+  // The kit's demo shows its frame rate in the caption; the engine's demo
+  // draws its own into the picture, so it is only seen to stay up meanwhile.
+  EXPECT_TRUE(OrvantaRun::hasFrames(demos[0])) << uidriver::windowText(demos[0]);
+  EXPECT_TRUE(IsWindow(demos[1]) && IsWindowVisible(demos[1]));
 
   EXPECT_EQ(run.quit(), 0);
   const std::string log = run.traceLog();

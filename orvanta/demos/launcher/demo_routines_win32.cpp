@@ -8,8 +8,7 @@
 
 DemoThreadRoutine GlDemoRoutine(std::size_t glIndex) {
   if (glIndex >= kGlDemoCount) return nullptr;
-  // 0..2: own-kit OpenGL 3/4 demos; 3..10: engine-based demos (the ones not
-  // built yet run the stand-in).
+  // 0..2: own-kit OpenGL 3/4 demos; 3..10: engine-based demos.
   switch (glIndex) {
     case 0:
       return TessellationDemo;
