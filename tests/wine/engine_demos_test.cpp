@@ -624,8 +624,20 @@ TEST_F(EngineEffects, InstancingDrawsTheBeltInBatchesInsideTheSkyBox) {
   gFrame.analyseSlot = static_cast<int>(kInstancingEntry);
   HWND window = Start(kInstancingEntry);
   ASSERT_NE(window, nullptr);
-  RunFrames(kInstancingEntry, 2, 120000);
+  RunFrames(kInstancingEntry, 1, 120000);
   ASSERT_FALSE(HasFailure());
+  // Frames keep coming (the belt's queued drawing stays bounded; a 32-bit
+  // process whose driver queued several belts ran out of address space and
+  // stalled after a few frames).
+  const ULONGLONG from = GetTickCount64();
+  RunFrames(kInstancingEntry, 3, 120000);
+  ASSERT_FALSE(HasFailure());
+  const DemoSlot& running = GlDemoSlot(kInstancingEntry);
+  const std::size_t memory = testsupport::memoryMark();
+  std::printf("[ figures ] instancing at %dx%d client: 3 frames in %llu ms, %zu MB committed\n",
+              running.clientWidth, running.clientHeight,
+              static_cast<unsigned long long>(GetTickCount64() - from), memory >> 20);
+  EXPECT_LT(memory, std::size_t{800} << 20) << "the belt's drawing piles up in the driver";
   // Six sky faces, three rock and ring pictures, the logo; three programs;
   // planet, asteroid and ring meshes.
   const Maravel_nsp::mvLiveObjects live = LiveNow();
@@ -656,17 +668,13 @@ TEST_F(EngineEffects, SoakStartStopLeavesObjectsHandlesAndMemoryFlat) {
   const int cycles = SoakCycles("ORVANTA_ENGINE_EFFECTS_SOAK_CYCLES", 3);
   const bool verbose = std::getenv("ORVANTA_ENGINE_SOAK_VERBOSE") != nullptr;
   // The instancing demo's frames take seconds here: one warm-up, one frame a
-  // cycle and a long stop wait. On llvmpipe its belt takes the process's
-  // memory up by about 900 MB (the driver's, flat from run to run): a 32-bit
-  // process then runs close to the end of its address space and its frames
-  // can stall, so only the 64-bit build cycles it.
+  // cycle and a long stop wait.
   SoakPace light;
   SoakPace heavy;
   heavy.warmUps = 1;
   heavy.frames = 1;
   heavy.stopWaitMs = 30000;
-  std::vector<std::size_t> entries = {kVtfEntry, kSpriteEntry};
-  if (sizeof(void*) == 8) entries.push_back(kInstancingEntry);
+  const std::vector<std::size_t> entries = {kVtfEntry, kSpriteEntry, kInstancingEntry};
   for (std::size_t entry : entries) {
     SoakEntry(entry, cycles, verbose, entry == kInstancingEntry ? heavy : light);
     if (HasFatalFailure()) return;

@@ -12,6 +12,7 @@
 #include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/engine/engine_effects_rules.h"
 #include "tevrin/mv_hair_texture.h"
+#include "tevrin/mv_gpu_fence.h"
 #include "tevrin/mv_instancing.h"
 #include "tevrin/mv_skybox.h"
 
@@ -121,6 +122,8 @@ std::string InstancingVertexSource(std::int32_t vendorCode, std::int32_t arraySi
   return source + kInstancingVertexBody;
 }
 
+constexpr std::uint32_t kBatchesInFlight = 4;
+
 struct InstancingState {
   // The belt: uploaded positions, source positions, uploaded rotations,
   // Euler angles and angular speeds, four floats each.
@@ -136,6 +139,13 @@ struct InstancingState {
   mvMaterial* rockMaterial = nullptr;
   mvMesh* asteroid = nullptr;
   mvMeshBuffers asteroidBuffers;  // drawn from buffer objects when they could be made
+  // The ends of the last batches drawn: a batch waits for the one
+  // kBatchesInFlight before it, so only a few batches (each hundreds of
+  // thousands of triangles) are queued ahead of the GPU, never whole frames
+  // of the belt (a software rasteriser binning several frames of it runs a
+  // 32-bit process out of address space).
+  mvGpuFence batchDone[kBatchesInFlight];
+  std::uint32_t batchSerial = 0;
 };
 
 bool MakeShader(DemoSlot& slot, EngineRun& run, const char* stem, const char* vertex,
@@ -315,7 +325,7 @@ void Animate(DemoSlot&, EngineRun& run, std::uint32_t dtMs) {
   run.scene->update(dt);
 }
 
-void DrawBelt(InstancingState& state, const mvMat4& view, float dt) {
+void DrawBelt(DemoSlot& slot, InstancingState& state, const mvMat4& view, float dt) {
   state.rockMaterial->apply();
   const bool buffers = state.asteroidBuffers.isUploaded();
   if (buffers) {
@@ -341,11 +351,16 @@ void DrawBelt(InstancingState& state, const mvMat4& view, float dt) {
     }
     state.instanced->setUniform4fv("position", count, &state.positions[first]);
     state.instanced->setUniform4fv("rotation", count, &state.rotations[first]);
+    mvGpuFence& fence = state.batchDone[state.batchSerial++ % kBatchesInFlight];
+    while (!fence.wait(250)) {
+      if (slot.stopRequested.load() != 0) break;
+    }
     if (buffers) {
       state.asteroidBuffers.drawInstanced(count);
     } else {
       mvDrawInstanced(*state.asteroid, count);
     }
+    fence.mark();
   }
   state.renderCalls = batches;
   state.instanced->unbind();
@@ -357,7 +372,7 @@ void DrawBelt(InstancingState& state, const mvMat4& view, float dt) {
   state.rockMaterial->unapply();
 }
 
-void Frame(DemoSlot&, EngineRun& run, std::uint32_t dtMs) {
+void Frame(DemoSlot& slot, EngineRun& run, std::uint32_t dtMs) {
   auto* state = static_cast<InstancingState*>(run.demoState);
   run.scene->openFrame(1);
   if (run.firstFrame) {
@@ -375,7 +390,7 @@ void Frame(DemoSlot&, EngineRun& run, std::uint32_t dtMs) {
   run.scene->renderPass(MV_PASS_OPAQUE);  // the planet
 
   state->renderCalls = 0;
-  if (state->instancing) DrawBelt(*state, view, static_cast<float>(dtMs) * 0.001f);
+  if (state->instancing) DrawBelt(slot, *state, view, static_cast<float>(dtMs) * 0.001f);
 
   run.scene->renderPass(MV_PASS_TRANSPARENT);  // the ring plane
   run.scene->renderPass(MV_PASS_OVERLAY);
@@ -389,7 +404,10 @@ void Frame(DemoSlot&, EngineRun& run, std::uint32_t dtMs) {
 
 void Release(EngineRun& run) {
   auto* state = static_cast<InstancingState*>(run.demoState);
-  if (state != nullptr) state->asteroidBuffers.release();
+  if (state != nullptr) {
+    for (mvGpuFence& fence : state->batchDone) fence.release();
+    state->asteroidBuffers.release();
+  }
   delete state;
   run.demoState = nullptr;
 }
