@@ -19,4 +19,9 @@ void mvSetFilled(mvMaterialStates& m, int faceSelector, bool filled) {
   if (faceSelector == 0 || faceSelector == 2) m.filledBack = filled;
 }
 
+float mvAnisotropyToSet(float requested, float driverMaximum, bool hasExtension) {
+  if (!hasExtension || !(requested > 1.0f) || !(driverMaximum > 1.0f)) return 1.0f;
+  return requested < driverMaximum ? requested : driverMaximum;
+}
+
 }  // namespace Maravel_nsp

@@ -38,6 +38,10 @@ enum MV_OBJECT_STATE {
 // Texture addressing and filtering codes.
 enum MV_TEXTURE_ADDRESS { MV_ADDRESS_CLAMP = 0, MV_ADDRESS_REPEAT = 1 };
 enum MV_TEXTURE_FILTER { MV_FILTER_NEAREST = 0, MV_FILTER_LINEAR = 1 };
+// The maximum anisotropy to set on a texture asked for `requested`: 1 (plain
+// filtering) without the anisotropic filtering extension or for a request
+// below 1 or not a number, else the request capped at the driver's maximum.
+float mvAnisotropyToSet(float requested, float driverMaximum, bool hasExtension);
 // Pixel formats of textures built from texels in memory.
 enum MV_PIXEL_FORMAT { MV_PIXEL_RGB8 = 1, MV_PIXEL_RGBA8 = 2, MV_PIXEL_RGBA32F = 3 };
 // Storage of float textures: 8 bits a channel, or 32-bit floats.

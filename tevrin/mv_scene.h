@@ -30,6 +30,10 @@ class mvTexture {
   int getHeight() const { return height_; }
   // Binds the texture on the active texture unit (uploading is done at creation).
   void bind() const;
+  // Anisotropic filtering up to `level` (capped at the driver's maximum; no
+  // change without GL_EXT_texture_filter_anisotropic). Binds the texture on
+  // the active unit. Returns the level set.
+  float setAnisotropy(float level);
 
  private:
   friend class mvTextureMgr;

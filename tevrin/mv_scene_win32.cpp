@@ -14,6 +14,7 @@
 #include "tevrin/maravel.h"
 #include "tevrin/mv_image_decode.h"
 #include "tevrin/mv_scene.h"
+#include "tevrin/mv_hardware_caps.h"
 #include "tevrin/mv_float_image.h"
 #include "tevrin/mv_shapes.h"
 
@@ -70,6 +71,20 @@ void copy4(float* dst, float r, float g, float b, float a) {
 // ---- Textures ----
 
 void mvTexture::bind() const { glBindTexture(GL_TEXTURE_2D, id_); }
+
+float mvTexture::setAnisotropy(float level) {
+  constexpr GLenum kMaxAnisotropy = 0x84FE, kMaxAnisotropyLimit = 0x84FF;
+  const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  const bool listed = mvHasExtension(extensions, "GL_EXT_texture_filter_anisotropic");
+  GLfloat limit = 1.0f;
+  if (listed) glGetFloatv(kMaxAnisotropyLimit, &limit);
+  const float set = mvAnisotropyToSet(level, limit, listed);
+  if (set > 1.0f) {
+    bind();
+    glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, set);
+  }
+  return set;
+}
 
 mvTextureMgr* mvTextureMgr::getInstance() {
   static mvTextureMgr instance;

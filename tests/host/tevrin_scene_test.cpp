@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -274,3 +275,21 @@ TEST(TevrinMath, AspectAndCameraTransforms) {
 }
 
 }  // namespace
+
+TEST(TevrinTextures, AnisotropyIsCappedAndNeedsTheExtension) {
+  struct Case {
+    float requested, driverMaximum;
+    bool listed;
+    float expected;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {16, 16, true, 16}, {16, 8, true, 8},  {4, 16, true, 4},   {16, 16, false, 1},
+      {0.5f, 16, true, 1}, {-3, 16, true, 1}, {nan, 16, true, 1}, {4, nan, true, 1},
+      {4, 1, true, 1},     {1, 16, true, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Maravel_nsp::mvAnisotropyToSet(c.requested, c.driverMaximum, c.listed), c.expected)
+        << c.requested << " of " << c.driverMaximum << (c.listed ? "" : " (not listed)");
+  }
+}

@@ -258,6 +258,9 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
     message.Set(MessageKind::Error, "%s", kInstancingTexturesFailedText);
     return false;
   }
+  planetTexture->setAnisotropy(4);
+  rockTexture->setAnisotropy(16);
+  ringTexture->setAnisotropy(4);
   mvMaterial* planetMat = run.material("gi_demo_planet_mat", slot.demoId);
   RockColours(planetMat);
   planetMat->setTexture(planetTexture);
