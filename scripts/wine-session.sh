@@ -52,7 +52,7 @@ else
   export WINELOADER=/usr/lib/wine/wine64
 fi
 
-prefix_settings="unmanaged windows"
+prefix_settings="unmanaged windows; orvanta.exe managed"
 
 session_display() {
   [[ -f $envfile ]] && (source "$envfile" && display_works "$DISPLAY" && echo "$DISPLAY")
@@ -93,6 +93,14 @@ case "$cmd" in
       # destroy for a window manager's answer that never comes.
       "$wine_cmd" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
         >>"$dir/wineboot.log" 2>&1
+      # Except orvanta.exe's, which run demo threads that draw through GLX
+      # while the interface thread shows windows: for an unmanaged window
+      # Wine sets the X input focus itself with the display locked, and an X
+      # error read meanwhile by a drawing thread deadlocks Debian 12's libX11
+      # (1.8.4) in its error handling (one run in five of the demo launcher's
+      # end-to-end test hung; none with managed windows).
+      "$wine_cmd" reg add 'HKCU\Software\Wine\AppDefaults\orvanta.exe\X11 Driver' /v Managed \
+        /t REG_SZ /d Y /f >>"$dir/wineboot.log" 2>&1
       wineserver -w
       mkdir -p "$pristine"
       for f in "${registry_files[@]}"; do cp "$prefix/$f" "$pristine/$f"; done
