@@ -28,6 +28,7 @@
 #include "orvanta/demos/engine/rt_demo_rules.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
+#include "tests/support/demo_test_process.h"
 #include "tests/support/frame_picture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_process.h"
@@ -134,12 +135,6 @@ void ExpectNothingLeftAlive(const char* what) {
 class RtEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    ApplyDefaultValues(gApp);
-    gApp.instance = GetModuleHandleA(nullptr);
-    InitializeCriticalSection(&gApp.engineLock);
-    SYSTEM_INFO si{};
-    GetSystemInfo(&si);
-    gApp.processorCount = static_cast<std::int32_t>(si.dwNumberOfProcessors);
     if (const char* size = std::getenv("ORVANTA_ENGINE_WINDOW")) {
       int w = 0, h = 0;
       if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64) {
@@ -147,21 +142,13 @@ class RtEnvironment : public testing::Environment {
         gOuterH = h;
       }
     }
+    gOwner = testsupport::StartDemoTestProcess("render target demos test owner");
     gApp.demoWindowWidth = gOuterW;
     gApp.demoWindowHeight = gOuterH;
     gApp.demoList = GlDemoList();
-    Karvexnm::Karvex::getInstance()->initialize(0, 0, 64, 64, 2, 0);
-    Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
-    gOwner = CreateWindowExA(0, "STATIC", "render target demos test owner", WS_POPUP, 0, 0, 10, 10,
-                             nullptr, nullptr, gApp.instance, nullptr);
     gBaseline = LiveNow();
   }
-  void TearDown() override {
-    StopAllDemos(kDemoShutdownWaitMs);
-    if (gOwner) DestroyWindow(gOwner);
-    Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
-    DeleteCriticalSection(&gApp.engineLock);
-  }
+  void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new RtEnvironment);
 
@@ -366,6 +353,26 @@ TEST_F(RtDemos, RenderTargetsAreCheckedWhenMade) {
   EXPECT_EQ(mgr->getLiveCount(), before);
   if (previous != nullptr) engine->setCurrentRenderWindow(previous);
   LeaveCriticalSection(&gApp.engineLock);
+}
+
+// Frame rates of both demos in 640 x 480 windows, over five statistics
+// windows after the first (not a ctest entry: figures for a person).
+TEST_F(RtDemos, FiguresFrameRatesAt640x480) {
+  gApp.demoWindowWidth = 640;
+  gApp.demoWindowHeight = 480;
+  for (std::size_t entry : {kShadowsEntry, kHdrEntry}) {
+    HWND window = Start(entry);
+    ASSERT_NE(window, nullptr);
+    DemoSlot& slot = GlDemoSlot(entry);
+    ASSERT_TRUE(PumpUntil([&] { return slot.fpsSamples.load() >= 6; }, 180000)) << entry;
+    std::printf("[ figures ] entry %zu at 640x480 (client %dx%d): fps last %u, min %u, max %u, "
+                "avg %u over %u windows\n",
+                entry, slot.clientWidth, slot.clientHeight, slot.fpsLast.load(), slot.fpsMin.load(),
+                slot.fpsMax.load(), slot.fpsAvg.load(), slot.fpsSamples.load());
+    Stop(entry, window);
+  }
+  gApp.demoWindowWidth = gOuterW;
+  gApp.demoWindowHeight = gOuterH;
 }
 
 // ---- Refusals under MESA_EXTENSION_OVERRIDE (separate test entries) ----
