@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tevrin/mv_rgbe.h"
+
 namespace Maravel_nsp {
 
 namespace {
@@ -202,27 +204,8 @@ bool mvLoad3ds(const void* bytes, std::size_t size, mv3dsModel& out, std::string
 
 bool mvLoad3dsFile(const char* path, mv3dsModel& out, std::string* error) {
   out.objects.clear();
-  FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (f == nullptr) {
-    if (error != nullptr) *error = "cannot open the file";
-    return false;
-  }
   std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  std::size_t n = 0;
-  bool tooLong = false;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    if (bytes.size() + n > kMv3dsMaxFileBytes) {
-      tooLong = true;
-      break;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  std::fclose(f);
-  if (tooLong) {
-    if (error != nullptr) *error = "file too long";
-    return false;
-  }
+  if (!mvReadFileBytes(path, kMv3dsMaxFileBytes, bytes, error)) return false;
   return mvLoad3ds(bytes.data(), bytes.size(), out, error);
 }
 

@@ -19,22 +19,6 @@ constexpr GLenum kClampToEdge = 0x812F;
 constexpr GLenum kTextureBindingCubeMap = 0x8514;
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 
-bool readFile(const char* path, std::vector<unsigned char>& bytes) {
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  unsigned char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    if (bytes.size() + n > kMaxFileBytes) {
-      std::fclose(f);
-      return false;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  std::fclose(f);
-  return !bytes.empty();
-}
-
 }  // namespace
 
 void mvCubeMap::bind() const { glBindTexture(kCubeMap, id_); }
@@ -50,10 +34,10 @@ mvCubeMap* mvCubeMapMgr::loadHdrCross(const char* name, const char* path, std::s
     return nullptr;
   };
   if (wglGetCurrentContext() == nullptr) return fail("no current OpenGL context");
-  std::vector<unsigned char> bytes;
-  if (path == nullptr || !readFile(path, bytes)) return fail("cannot read the picture file");
-  mvHdrImage image;
+  std::vector<std::uint8_t> bytes;
   std::string why;
+  if (!mvReadFileBytes(path, kMaxFileBytes, bytes, &why)) return fail("cannot read the picture file: " + why);
+  mvHdrImage image;
   if (!mvDecodeRgbe(bytes.data(), bytes.size(), image, &why)) return fail(why);
   mvCubeFaces faces;
   if (!mvCrossToCubeFaces(image, faces)) return fail("the picture is not a vertical cross");

@@ -30,6 +30,9 @@ class mvRenderTarget {
   int getColorCount() const { return colorCount_; }
   // Draws go to this target (all its colour attachments) until deactivate.
   void activate() const;
+  // Draws go to colour attachment `index` alone (an index outside the
+  // target's attachments does nothing): for what one output only receives.
+  void activateColor(int index) const;
   // Back to the window's back buffer.
   void deactivate() const;
   // Binds colour attachment `index` (or the depth texture) on the active texture unit.

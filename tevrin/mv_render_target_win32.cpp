@@ -136,6 +136,14 @@ void mvRenderTarget::activate() const {
   }
 }
 
+void mvRenderTarget::activateColor(int index) const {
+  if (index < 0 || index >= colorCount_) return;
+  const Fbo f = entryPoints();
+  if (!f.bindFramebuffer) return;
+  f.bindFramebuffer(kFramebuffer, framebuffer_);
+  glDrawBuffer(kColorAttachment0 + static_cast<GLenum>(index));
+}
+
 void mvRenderTarget::deactivate() const {
   const Fbo f = entryPoints();
   if (!f.bindFramebuffer) return;

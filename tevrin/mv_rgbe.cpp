@@ -6,6 +6,32 @@
 
 namespace Maravel_nsp {
 
+bool mvReadFileBytes(const char* path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
+                     std::string* error) {
+  out.clear();
+  auto fail = [&](const char* why) {
+    out.clear();
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (f == nullptr) return fail("cannot open the file");
+  std::uint8_t buffer[65536];
+  std::size_t n = 0;
+  bool tooLong = false;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (n > maxBytes || out.size() > maxBytes - n) {
+      tooLong = true;
+      break;
+    }
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  std::fclose(f);
+  if (tooLong) return fail("file too long");
+  if (out.empty()) return fail("empty file");
+  return true;
+}
+
 void mvRgbeToFloat(const std::uint8_t rgbe[4], float rgb[3]) {
   if (rgbe[3] == 0) {
     rgb[0] = rgb[1] = rgb[2] = 0.0f;

@@ -12,6 +12,12 @@
 
 namespace Maravel_nsp {
 
+// The whole file as bytes, for the engine's readers of outside files
+// (pictures, models): false when it cannot be opened, is empty or is longer
+// than maxBytes (nothing is kept then); `error` says which.
+bool mvReadFileBytes(const char* path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
+                     std::string* error);
+
 struct mvHdrImage {
   int width = 0;
   int height = 0;

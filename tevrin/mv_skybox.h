@@ -1,11 +1,15 @@
 // A sky box: six textured faces of a large cube drawn around a position
 // (the camera's) before anything else, without depth test or depth
-// writes, unlit. The textures belong to the caller; the box only draws them.
+// writes, unlit. The faces are six 2D textures, or one cube map looked up
+// along each corner's direction (so the box shows exactly what reflections
+// of the same cube map show, float texels included). The textures belong
+// to the caller; the box only draws them.
 #pragma once
 
 namespace Maravel_nsp {
 
 class mvTexture;
+class mvCubeMap;
 
 // Face codes.
 enum MV_SKYBOX_FACE {
@@ -29,14 +33,19 @@ class mvSkyBox {
   // face's corner order: lower left, lower right, upper right, upper left
   // as seen from inside).
   bool setFaceTexCoords(int face, const float uv[8]);
+  // A cube map drawn in place of the six face textures (null: the faces).
+  void setCubeMap(const mvCubeMap* cubeMap) { cubeMap_ = cubeMap; }
+  const mvCubeMap* getCubeMap() const { return cubeMap_; }
   void setPosition(float x, float y, float z);
-  // Draws the faces that have a texture (on top of the current model-view).
+  // Draws the faces that have a texture, or the whole box from the cube map
+  // (on top of the current model-view).
   void render() const;
 
  private:
   float half_;
   float position_[3] = {0, 0, 0};
   mvTexture* faces_[MV_SKYBOX_FACE_COUNT] = {};
+  const mvCubeMap* cubeMap_ = nullptr;
   float uv_[MV_SKYBOX_FACE_COUNT][8];
 };
 

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "tevrin/mv_cube_map.h"
 #include "tevrin/mv_scene.h"
 #include "tevrin/mv_skybox.h"
 
@@ -19,6 +20,7 @@ const float kCorners[MV_SKYBOX_FACE_COUNT][4][3] = {
     {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}},       // back: looking at +z
 };
 constexpr GLenum kClampToEdge = 0x812F;
+constexpr GLenum kTextureCubeMap = 0x8513;
 }  // namespace
 
 mvSkyBox::mvSkyBox(float halfSize) : half_(halfSize > 0 ? halfSize : 1.0f) {
@@ -64,7 +66,23 @@ void mvSkyBox::render() const {
   glPushMatrix();
   glTranslatef(position_[0], position_[1], position_[2]);
   glColor4f(1, 1, 1, 1);
-  for (int f = 0; f < MV_SKYBOX_FACE_COUNT; ++f) {
+  if (cubeMap_ != nullptr) {
+    // Each corner looks the cube map up along its own direction.
+    glDisable(GL_TEXTURE_2D);
+    glEnable(kTextureCubeMap);
+    cubeMap_->bind();
+    glBegin(GL_QUADS);
+    for (const auto& face : kCorners) {
+      for (const auto& c : face) {
+        glTexCoord3f(c[0], c[1], c[2]);
+        glVertex3f(c[0] * half_, c[1] * half_, c[2] * half_);
+      }
+    }
+    glEnd();
+    glBindTexture(kTextureCubeMap, 0);
+    glDisable(kTextureCubeMap);
+  }
+  for (int f = 0; cubeMap_ == nullptr && f < MV_SKYBOX_FACE_COUNT; ++f) {
     if (faces_[f] == nullptr) continue;
     faces_[f]->bind();
     // No seams at the edges of the faces.

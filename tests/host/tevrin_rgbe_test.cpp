@@ -161,3 +161,41 @@ TEST(TevrinRgbe, CrossCellsAndTurnedBottomFace) {
   EXPECT_FALSE(mvCrossToCubeFaces(bad, cube));
   EXPECT_EQ(cube.size, 0);
 }
+
+// The bounded file reader of the engine's outside files: a file of exactly
+// the limit is read whole; one byte more, an empty or a missing file fails
+// with its reason and keeps nothing.
+TEST(TevrinFileBytes, LimitsAndFailures) {
+  const std::string dir = ::testing::TempDir();
+  const auto write = [&](const std::string& name, std::size_t n) {
+    std::ofstream f(dir + name, std::ios::binary);
+    for (std::size_t i = 0; i < n; ++i) f.put(static_cast<char>(i * 7));
+    return dir + name;
+  };
+  struct Case {
+    std::string path;
+    std::size_t limit;
+    bool ok;
+    const char* why;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {write("fb_exact.bin", 70000), 70000, true, "", 70000},  // more than one read block
+      {write("fb_over.bin", 70001), 70000, false, "file too long", 0},
+      {write("fb_small_over.bin", 11), 10, false, "file too long", 0},
+      {write("fb_empty.bin", 0), 100, false, "empty file", 0},
+      {dir + "fb_missing.bin", 100, false, "cannot open the file", 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes = {1, 2, 3};
+    std::string why;
+    EXPECT_EQ(mvReadFileBytes(c.path.c_str(), c.limit, bytes, &why), c.ok) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+    ASSERT_EQ(bytes.size(), c.size) << c.path;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      ASSERT_EQ(bytes[i], static_cast<std::uint8_t>(i * 7)) << c.path << " byte " << i;
+    }
+  }
+  std::vector<std::uint8_t> bytes;
+  EXPECT_FALSE(mvReadFileBytes(nullptr, 10, bytes, nullptr));
+}

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "orvanta/app/app_context.h"
@@ -27,6 +26,8 @@
 #include "orvanta/demos/gl3demos/gl3_demos.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/opencl/cl_api.h"
+#include "tests/support/box_closer.h"
+#include "tests/support/cl_demo_settings.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/frame_picture.h"
 #include "tests/support/win_process.h"
@@ -34,11 +35,13 @@
 
 namespace {
 
+using testsupport::BoxCloser;
 using testsupport::Caption;
 using testsupport::FindBox;
 using testsupport::OwnTopLevelWindows;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
+using testsupport::ApplyClDemoTestSettings;
 
 constexpr int kMaxSide = 512;
 HWND gOwner = nullptr;
@@ -129,33 +132,6 @@ void SaveShot(const char* name) {
   testsupport::saveFramePicture("ORVANTA_CL_SHOT_DIR", name, gPixels, gFrame.width, gFrame.height);
 }
 
-// Closes the next error box of this process from another thread (a box
-// shown by a start request blocks the main thread in its own message loop).
-struct BoxCloser {
-  std::string text;
-  std::thread worker;
-  explicit BoxCloser(const char* caption) {
-    worker = std::thread([this, caption] {
-      for (int i = 0; i < 3000; ++i) {
-        std::string body;
-        if (HWND box = FindBox(caption, &body)) {
-          text = body;
-          PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-          return;
-        }
-        Sleep(10);
-      }
-    });
-  }
-  ~BoxCloser() {
-    if (worker.joinable()) worker.join();
-  }
-  std::string Take() {
-    if (worker.joinable()) worker.join();
-    return text;
-  }
-};
-
 class ClDemoEnvironment : public testing::Environment {
  public:
   void SetUp() override {
@@ -180,34 +156,12 @@ class ClDemoEnvironment : public testing::Environment {
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new ClDemoEnvironment);
 
-// Small, cheap runs by default; cases change what they need.
-void ApplyTestSettings(int side) {
-  gApp.demoWindowWidth = side;
-  gApp.demoWindowHeight = side;
-  gApp.clParticlesCpu = 20000;
-  gApp.clParticlesGpu = 20000;
-  gApp.clJuliaRttSize = 64;
-  gApp.clJuliaAnimated = 1;
-  gApp.clDemoGlInterop = 0;
-  gApp.clDemoExplicitWorkgroupSize = 1;
-  gApp.clParticlesSin = 0;
-  gApp.clDemoUseLocalMem = 0;
-  gApp.clSurfaceSegsX = 100;
-  gApp.clSurfaceSegsZ = 50;
-  gApp.clKernelWorkload = 0;
-  gApp.clKernelWorkloadMad = 0;
-  gApp.clKernelWorkloadSinCheck = 0;
-  gApp.clDemoNativeSin = 1;
-  gApp.glRenderInClDemos = 1;
-  gApp.demoList = ClDemoList();
-}
-
 class ClDemoCase : public testing::Test {
  protected:
   void SetUp() override {
     ResetFrames();
     SetGl3DemoFrameHook(AnalyseFrame);
-    ApplyTestSettings(200);
+    ApplyClDemoTestSettings(200);
   }
   void TearDown() override {
     SetGl3DemoFrameHook(nullptr);
@@ -273,7 +227,7 @@ TEST_F(ClDemosPocl, ParticlesGatherAroundTheMouseAndTitleTheirRate) {
   // Pulled to the window centre, pushed from the cursor within 200 pixels:
   // with the cursor at the centre they settle in a ring around it, about
   // 145 to 200 pixels out. A window that holds the ring.
-  ApplyTestSettings(520);
+  ApplyClDemoTestSettings(520);
   HWND window = Start(ClDemoKind::Particles, 2);
   ASSERT_NE(window, nullptr);
   DemoSlot& slot = ClDemoSlot(ClDemoKind::Particles);
@@ -295,7 +249,7 @@ TEST_F(ClDemosPocl, ParticlesGatherAroundTheMouseAndTitleTheirRate) {
 }
 
 TEST_F(ClDemosPocl, ParticlesFillTheCentreOnceTheMouseLeavesIt) {
-  ApplyTestSettings(520);
+  ApplyClDemoTestSettings(520);
   HWND window = Start(ClDemoKind::Particles, 2);
   ASSERT_NE(window, nullptr);
   DemoSlot& slot = ClDemoSlot(ClDemoKind::Particles);
@@ -349,7 +303,7 @@ class PostFxKernels : public ClDemosPocl, public testing::WithParamInterface<int
 
 TEST_P(PostFxKernels, TheBlurredTorusOnGrey) {
   gApp.clDemoUseLocalMem = static_cast<std::uint8_t>(GetParam());
-  ApplyTestSettings(GetParam() != 0 ? 203 : 200);
+  ApplyClDemoTestSettings(GetParam() != 0 ? 203 : 200);
   HWND window = Start(ClDemoKind::PostFx, 2);
   ASSERT_NE(window, nullptr);
   RunUntilTitled(ClDemoKind::PostFx, window, " - OpenCL CPU - PostFX - FPS=", 4);
@@ -463,7 +417,7 @@ TEST_F(ClDemosPocl, SoakStartStopLeavesHandlesWindowsAndMemoryFlat) {
 TEST_F(ClDemosPocl, FiguresFrameRatesAt640x480) {
   ApplyDefaultValues(gApp);
   gApp.instance = GetModuleHandleA(nullptr);
-  ApplyTestSettings(640);
+  ApplyClDemoTestSettings(640);
   gApp.demoWindowHeight = 480;
   gApp.clParticlesCpu = 1000000;
   gApp.clJuliaRttSize = 512;

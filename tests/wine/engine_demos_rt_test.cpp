@@ -28,6 +28,8 @@
 #include "orvanta/demos/engine/rt_demo_rules.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
+#include "tests/support/demo_test_process.h"
+#include "tests/support/frame_picture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_process.h"
 #include "tevrin/maravel.h"
@@ -94,16 +96,7 @@ Rgb Patch(int x, int y, int r) {
 }
 
 void SaveShot(const char* name) {
-  const char* dir = std::getenv("ORVANTA_ENGINE_SHOT_DIR");
-  if (!dir || !dir[0] || gWidth == 0) return;
-  const std::string path = std::string(dir) + "\\" + name + ".ppm";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", gWidth, gHeight);
-  for (int y = gHeight - 1; y >= 0; --y) {
-    for (int x = 0; x < gWidth; ++x) std::fwrite(gPixels + 4 * (y * gWidth + x), 1, 3, f);
-  }
-  std::fclose(f);
+  testsupport::saveFramePicture("ORVANTA_ENGINE_SHOT_DIR", name, gPixels, gWidth, gHeight);
 }
 
 HWND gOwner = nullptr;
@@ -142,12 +135,6 @@ void ExpectNothingLeftAlive(const char* what) {
 class RtEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    ApplyDefaultValues(gApp);
-    gApp.instance = GetModuleHandleA(nullptr);
-    InitializeCriticalSection(&gApp.engineLock);
-    SYSTEM_INFO si{};
-    GetSystemInfo(&si);
-    gApp.processorCount = static_cast<std::int32_t>(si.dwNumberOfProcessors);
     if (const char* size = std::getenv("ORVANTA_ENGINE_WINDOW")) {
       int w = 0, h = 0;
       if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64) {
@@ -155,21 +142,13 @@ class RtEnvironment : public testing::Environment {
         gOuterH = h;
       }
     }
+    gOwner = testsupport::StartDemoTestProcess("render target demos test owner");
     gApp.demoWindowWidth = gOuterW;
     gApp.demoWindowHeight = gOuterH;
     gApp.demoList = GlDemoList();
-    Karvexnm::Karvex::getInstance()->initialize(0, 0, 64, 64, 2, 0);
-    Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
-    gOwner = CreateWindowExA(0, "STATIC", "render target demos test owner", WS_POPUP, 0, 0, 10, 10,
-                             nullptr, nullptr, gApp.instance, nullptr);
     gBaseline = LiveNow();
   }
-  void TearDown() override {
-    StopAllDemos(kDemoShutdownWaitMs);
-    if (gOwner) DestroyWindow(gOwner);
-    Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
-    DeleteCriticalSection(&gApp.engineLock);
-  }
+  void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new RtEnvironment);
 
@@ -237,13 +216,17 @@ void ShadowsScreen(float cameraDegrees, const float world[3], int w, int h, int*
   *y = static_cast<int>((clip[1] / clip[3] + 1) * 0.5f * static_cast<float>(h));
 }
 
-// With the orbits held (camera at 0, lights at 30 degrees), the ground point
-// (40, 5, 140) lies in the shadow the first (orange) light casts behind the
-// sphere at (200, 55, 200), while (40, 5, 80) beside it is lit by both
-// lights; the second (blue) light reaches both. So the shadowed point has
-// far less red, and still its blue.
+// With the orbits held (camera at 0, lights at 90 degrees: the orange light
+// at (0, 200, 400), the blue one at (400, 200, 0)), the ground point
+// (260, 5, 140) lies in the shadow the orange light casts behind the sphere
+// at (200, 55, 200): the ray from the light passes about 4 units from
+// the sphere's centre (radius 50). The point (160, 5, 100) beside it is lit by
+// both lights (every ray from a light or the camera to either point clears
+// every sphere by more than 25 units and the tori's bounding sphere), and
+// the blue light reaches both. So the shadowed point has far less red, and
+// still its blue.
 TEST_F(RtDemos, SoftShadowsFallBehindTheSpheres) {
-  SetSoftShadowsFixedAngles(0, 30);
+  SetSoftShadowsFixedAngles(0, 90);
   HWND window = Start(kShadowsEntry);
   ASSERT_NE(window, nullptr);
   RunAnalysed(kShadowsEntry, "soft shadows", 3);
@@ -256,11 +239,12 @@ TEST_F(RtDemos, SoftShadowsFallBehindTheSpheres) {
   Stop(kShadowsEntry, window);
   SaveShot("soft_shadows");
   ASSERT_GT(gWidth, 100);
-  const float shadowed[3] = {40, 5, 140}, beside[3] = {40, 5, 80};
+  const float shadowed[3] = {260, 5, 140}, beside[3] = {160, 5, 100};
   int sx, sy, bx, by;
   ShadowsScreen(0, shadowed, gWidth, gHeight, &sx, &sy);
   ShadowsScreen(0, beside, gWidth, gHeight, &bx, &by);
   ASSERT_TRUE(sx > 2 && sx < gWidth - 2 && sy > 2 && sy < gHeight - 2) << sx << "," << sy;
+  ASSERT_TRUE(bx > 2 && bx < gWidth - 2 && by > 2 && by < gHeight - 2) << bx << "," << by;
   const Rgb s = Patch(sx, sy, 1), b = Patch(bx, by, 1);
   EXPECT_LT(s.r * 10, b.r * 7) << "shadowed " << Text(s) << " beside " << Text(b);
   EXPECT_GT(s.b * 10, b.b * 5) << "shadowed " << Text(s) << " beside " << Text(b);
@@ -282,6 +266,11 @@ void ExpectHdrPictureNotFlat(const char* what) {
   }
   EXPECT_GT(colours.size(), 200u) << what;
   EXPECT_GT(hi - lo, 150) << what;
+  // The sky box: the camera looks level, so the bottom-left corner (about
+  // 25 degrees below the horizon, clear of the knot and the logo) shows the
+  // sky's brown ground, where the plain clear colour would be grey.
+  const Rgb ground = Patch(8, 8, 3);
+  EXPECT_GT(ground.r, ground.b + 8) << what << ": bottom-left corner " << Text(ground);
 }
 
 TEST_F(RtDemos, HdrDrawsAKnotThatIsNotFlatAndAdvances) {
@@ -364,6 +353,26 @@ TEST_F(RtDemos, RenderTargetsAreCheckedWhenMade) {
   EXPECT_EQ(mgr->getLiveCount(), before);
   if (previous != nullptr) engine->setCurrentRenderWindow(previous);
   LeaveCriticalSection(&gApp.engineLock);
+}
+
+// Frame rates of both demos in 640 x 480 windows, over five statistics
+// windows after the first (not a ctest entry: figures for a person).
+TEST_F(RtDemos, FiguresFrameRatesAt640x480) {
+  gApp.demoWindowWidth = 640;
+  gApp.demoWindowHeight = 480;
+  for (std::size_t entry : {kShadowsEntry, kHdrEntry}) {
+    HWND window = Start(entry);
+    ASSERT_NE(window, nullptr);
+    DemoSlot& slot = GlDemoSlot(entry);
+    ASSERT_TRUE(PumpUntil([&] { return slot.fpsSamples.load() >= 6; }, 180000)) << entry;
+    std::printf("[ figures ] entry %zu at 640x480 (client %dx%d): fps last %u, min %u, max %u, "
+                "avg %u over %u windows\n",
+                entry, slot.clientWidth, slot.clientHeight, slot.fpsLast.load(), slot.fpsMin.load(),
+                slot.fpsMax.load(), slot.fpsAvg.load(), slot.fpsSamples.load());
+    Stop(entry, window);
+  }
+  gApp.demoWindowWidth = gOuterW;
+  gApp.demoWindowHeight = gOuterH;
 }
 
 // ---- Refusals under MESA_EXTENSION_OVERRIDE (separate test entries) ----

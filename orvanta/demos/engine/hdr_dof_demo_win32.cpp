@@ -2,18 +2,15 @@
 // refracting an HDR environment, drawn off screen into floating-point render
 // targets (colour and depth/blur outputs at once), blurred by depth of field,
 // tone mapped with a radial blur and copied to the window; a bright-pass
-// bloom chain runs every frame as well.
-//
-// Still to come with the engine's sky box factory (made on another line of
-// work): the sky box "sky" showing the HDR cube map around the knot. Until
-// then the scene target's background is the scene's clear colour; the cube
-// map is loaded and used by the knot's reflections and refractions.
+// bloom chain runs every frame as well. The sky box around the knot shows
+// the same HDR cube map that the knot reflects and refracts.
 #include <windows.h>
 
 #include <GL/gl.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "karvex/Karvex.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
@@ -24,6 +21,8 @@
 #include "tevrin/mv_cube_map.h"
 #include "tevrin/mv_render_target.h"
 #include "tevrin/mv_renderer.h"
+#include "tevrin/mv_rgbe.h"
+#include "tevrin/mv_skybox.h"
 #include "tevrin/mv_trace_mgr.h"
 
 using namespace Maravel_nsp;
@@ -36,6 +35,13 @@ constexpr int kTargetSize = 1024;
 constexpr GLenum kTexture0 = 0x84C0;
 constexpr GLenum kTexture1 = 0x84C1;
 constexpr GLenum kCurrentProgram = 0x8B8D;
+// Half the sky box's side: inside the camera's far plane (4000) from any
+// point of its orbit.
+constexpr float kSkyHalfSize = 1000.0f;
+// The depth written for the sky in the depth/blur output: the far plane.
+constexpr float kSkyDepth = 4000.0f;
+// The knot's colour texture: an HDR demo picture file's length limit.
+constexpr std::size_t kKnotTextureMaxBytes = 16u << 20;
 
 const char kPassVertex[] =
     "void main() {\n"
@@ -200,6 +206,7 @@ struct HdrState {
   mvGpuShader* chromatic = nullptr;
   mvRenderTarget* targets[kTargetCount] = {};
   mvCubeMap* cubeMap = nullptr;
+  mvSkyBox sky{kSkyHalfSize};
   mvMesh* knot = nullptr;
   // The knot's turn (degrees about x, y, z) and spin, tracked here for its
   // world matrix.
@@ -210,23 +217,15 @@ struct HdrState {
 
 bool BuildPassShader(DemoSlot& slot, EngineRun& run, const char* stem, const char* pixel,
                      mvGpuShader** out) {
-  mvGpuShader* s = mvGPUShaderMgr::getInstance()->createGPUShader(
-      mvObjectName(stem, slot.demoId).c_str());
-  run.shaders.push_back(s);
-  s->loadVertexShaderFromMemory(kPassVertex);
-  s->loadPixelShaderFromMemory(pixel);
-  if (s->buildProgram() != MV_OK) {
-    mvTraceMgr::getInstance()->logTrace(1, "%s: %s", stem, s->getLog().c_str());
+  std::string log;
+  int stage = 0;
+  mvGpuShader* s = CreateEngineShader(slot, run, stem, kPassVertex, pixel, log, stage);
+  if (s == nullptr) {
+    mvTraceMgr::getInstance()->logTrace(1, "%s: %s", stem, log.c_str());
     return false;
   }
   *out = s;
   return true;
-}
-
-bool ProgramPath(char* out, std::size_t size, const char* relative) {
-  char modulePath[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
-  return ProgramRelativePath(out, size, modulePath, relative);
 }
 
 bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
@@ -291,13 +290,12 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   setUniform2fv("vFilterTaps", 12, taps);
   st->dof->unbind();
 
-  mvGpuShader* chromatic = mvGPUShaderMgr::getInstance()->createGPUShader(
-      mvObjectName("ChromaticEffect", slot.demoId).c_str());
-  run.shaders.push_back(chromatic);
-  chromatic->loadVertexShaderFromMemory(kChromaticVertex);
-  chromatic->loadPixelShaderFromMemory(kChromaticPixel);
-  if (chromatic->buildProgram() != MV_OK) {
-    mvTraceMgr::getInstance()->logTrace(1, "ChromaticEffect: %s", chromatic->getLog().c_str());
+  std::string chromaticLog;
+  int chromaticStage = 0;
+  mvGpuShader* chromatic = CreateEngineShader(slot, run, "ChromaticEffect", kChromaticVertex,
+                                              kChromaticPixel, chromaticLog, chromaticStage);
+  if (chromatic == nullptr) {
+    mvTraceMgr::getInstance()->logTrace(1, "ChromaticEffect: %s", chromaticLog.c_str());
     message.Set(MessageKind::Error, "%s", kHdrEffectShaderText);
     return false;
   }
@@ -336,7 +334,7 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
 
   char path[MAX_PATH + 64];
   std::string cubeError = "path too long";
-  if (ProgramPath(path, sizeof path, kHdrCrossPath)) {
+  if (EngineMediaPath(path, sizeof path, kHdrCrossPath)) {
     st->cubeMap = mvCubeMapMgr::getInstance()->loadHdrCross(
         mvObjectName("hdr_cubemap", slot.demoId).c_str(), path, &cubeError);
   }
@@ -345,15 +343,15 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
     message.Set(MessageKind::Error, "%s", kHdrCubeMapText);
     return false;
   }
-  // (The sky box "sky" showing the cube map joins here with the engine's
-  // sky box factory.)
+  // The sky box "sky": the cube map itself, around the camera.
+  st->sky.setCubeMap(st->cubeMap);
 
   // The knot from the model file, or a torus in its place.
   mvMaterial* knotMat = run.material("knot_mat", slot.demoId);
   mvMesh* knot = run.scene->createMesh(mvObjectName("knot", slot.demoId).c_str());
   mv3dsModel model;
   std::string modelError = "path too long";
-  if (ProgramPath(path, sizeof path, kHdrKnotPath) && mvLoad3dsFile(path, model, &modelError)) {
+  if (EngineMediaPath(path, sizeof path, kHdrKnotPath) && mvLoad3dsFile(path, model, &modelError)) {
     const mv3dsObject* object = &model.objects[0];
     for (const mv3dsObject& o : model.objects) {
       if (o.name == "knot") object = &o;
@@ -384,13 +382,19 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   knotMat->setGpuShader(chromatic);
   st->knot = knot;
   run.polygons += static_cast<std::int32_t>(knot->getFaceCount());
+  // The knot's colour texture with float texels (32 bits a channel where
+  // the driver has float textures).
   mvTexture* base = nullptr;
-  if (ProgramPath(path, sizeof path, kHdrKnotTexturePath)) {
-    base = run.keep(mvTextureMgr::getInstance()->loadTexture(
-        mvObjectName("hdr_dof_tex", slot.demoId).c_str(), path, MV_ADDRESS_REPEAT,
-        MV_ADDRESS_REPEAT, MV_FILTER_LINEAR));
+  std::vector<std::uint8_t> baseBytes;
+  std::string baseError = "path too long";
+  if (EngineMediaPath(path, sizeof path, kHdrKnotTexturePath) &&
+      mvReadFileBytes(path, kKnotTextureMaxBytes, baseBytes, &baseError)) {
+    base = run.keep(mvTextureMgr::getInstance()->loadFloatTextureFromMemory(
+        mvObjectName("hdr_dof_tex", slot.demoId).c_str(), baseBytes.data(), baseBytes.size(),
+        MV_ADDRESS_REPEAT, MV_ADDRESS_REPEAT, MV_FILTER_LINEAR, MV_FLOAT_STORAGE_RGBA32F));
   }
   if (base == nullptr) {
+    mvTraceMgr::getInstance()->logTrace(1, "HDR demo: knot texture not loaded (%s)", baseError.c_str());
     message.Set(MessageKind::Error, "%s", kHdrMeshText);
     return false;
   }
@@ -466,10 +470,19 @@ void Frame(DemoSlot& slot, EngineRun& run, std::uint32_t) {
   glViewport(0, 0, kTargetSize, kTargetSize);
   glClearColor(0.4f, 0.4f, 0.4f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky: its colour into output 0; output 1 says "far and fully out of
+  // focus" behind it (the sky box itself writes no depth).
+  sceneTarget->activateColor(1);
+  glClearColor(kSkyDepth, 1, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  sceneTarget->activateColor(0);
+  const float* eye = run.camera->getPosition();
+  st->sky.setPosition(eye[0], eye[1], eye[2]);
+  st->sky.render();
+  sceneTarget->activate();
   st->chromatic->bind();
   st->chromatic->setUniform1f("focalDistance", st->params.focalDistance);
   st->chromatic->setUniform1f("focalRange", st->params.focalRange);
-  const float* eye = run.camera->getPosition();
   setUniform3f("eyePos", eye[0], eye[1], eye[2]);
   mvMat4 world = mvRotationXYZ(st->knotAngle[0], st->knotAngle[1], st->knotAngle[2]);
   st->chromatic->setUniformMatrix4("ModelWorld4x4", world.m);

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "orvanta/demos/engine/engine_demo_rules.h"
 #include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/engine/rt_demo_rules.h"
+#include "tevrin/mv_hardware_caps.h"
 #include "tevrin/mv_render_target.h"
 #include "tevrin/mv_trace_mgr.h"
 
@@ -29,8 +31,13 @@ constexpr float kLightFov = 100.0f;
 constexpr float kLightNear = 100.0f;
 // The scene's bounding volume: the 600 x 600 ground is its largest extent.
 constexpr float kSceneLargestDimension = 600.0f;
+constexpr float kSphereRadius = 50.0f;
+constexpr int kSphereSegments = 40;
 constexpr GLenum kTexture0 = 0x84C0;
 constexpr GLenum kTexture1 = 0x84C1;
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxAnisotropy = 0x84FF;
+constexpr GLfloat kGroundAnisotropy = 16.0f;
 
 const char kAmbientVertex[] =
     "void main() {\n"
@@ -109,6 +116,7 @@ struct SoftShadowsState {
 };
 
 using ActiveTextureFn = void(WINAPI*)(GLenum);
+using GenerateMipmapFn = void(WINAPI*)(GLenum);
 
 // Test hook: fixed orbit angles (camera below 0: running).
 std::atomic<float> gFixedCameraAngle{-1.0f};
@@ -131,21 +139,34 @@ std::string PhongPixelSource() {
 // Builds a shader; false after setting the message with the failing stage's log.
 bool BuildShader(DemoSlot& slot, EngineRun& run, const char* stem, const char* vertex,
                  const char* pixel, PendingDemoMessage& message, mvGpuShader** out) {
-  mvGpuShader* s =
-      mvGPUShaderMgr::getInstance()->createGPUShader(mvObjectName(stem, slot.demoId).c_str());
-  run.shaders.push_back(s);
-  s->loadVertexShaderFromMemory(vertex);
-  s->loadPixelShaderFromMemory(pixel);
-  if (s->buildProgram() != MV_OK) {
-    if (s->getFailedStage() == 1) {
-      message.Set(MessageKind::Error, "%s Vertex Shader Error: %s", stem, s->getLog().c_str());
-    } else {
-      message.Set(MessageKind::Error, "%s Pixel Shader Error: %s", stem, s->getLog().c_str());
-    }
+  std::string log;
+  int stage = 0;
+  mvGpuShader* s = CreateEngineShader(slot, run, stem, vertex, pixel, log, stage);
+  if (s == nullptr) {
+    message.Set(MessageKind::Error, stage == 1 ? "%s Vertex Shader Error: %s" : "%s Pixel Shader Error: %s",
+                stem, log.c_str());
     return false;
   }
   *out = s;
   return true;
+}
+
+// The ground's filtering: trilinear over mipmaps made by the driver, and
+// anisotropic (up to kGroundAnisotropy, within the driver's maximum) where
+// the context has the extension. The texture stays bound on unit 0.
+void FilterGroundTexture(mvTexture* texture) {
+  texture->bind();
+  if (const auto generate = reinterpret_cast<GenerateMipmapFn>(
+          reinterpret_cast<void*>(wglGetProcAddress("glGenerateMipmapEXT")))) {
+    generate(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (mvHasExtension(extensions, "GL_EXT_texture_filter_anisotropic")) {
+    GLfloat maximum = 1.0f;
+    glGetFloatv(kMaxAnisotropy, &maximum);
+    glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, std::min(kGroundAnisotropy, maximum));
+  }
 }
 
 // The materials' pass settings: the shader of the pass (null for the
@@ -242,13 +263,11 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   }
 
   // Textures from the program's folder: spheres, tori, ground.
-  char modulePath[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
   const char* stems[3] = {"ss_sphere_mat", "ss_torus_mat", "ss_ground_mat"};
   for (int i = 0; i < 3; ++i) {
     char path[MAX_PATH + 64];
     mvTexture* t = nullptr;
-    if (ProgramRelativePath(path, sizeof path, modulePath, kSoftShadowsTexturePaths[i])) {
+    if (EngineMediaPath(path, sizeof path, kSoftShadowsTexturePaths[i])) {
       t = run.keep(mvTextureMgr::getInstance()->loadTexture(
           mvObjectName(stems[i], slot.demoId).c_str(), path, MV_ADDRESS_REPEAT, MV_ADDRESS_REPEAT,
           MV_FILTER_LINEAR));
@@ -257,6 +276,7 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
       message.Set(MessageKind::Error, "%s", kSoftShadowsTexturesText);
       return false;
     }
+    if (i == 2) FilterGroundTexture(t);
     mvMaterial* m = run.material(stems[i], slot.demoId);
     if (i < 2) {
       m->setAmbient(0.4f, 0.4f, 0.4f, 1);
@@ -277,13 +297,11 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
     st->materials[i] = m;
   }
 
-  // Spheres: until the engine's sphere factory is merged in, boxes of the
-  // sphere's diameter stand in at the same places (same role as occluders).
   const float spherePositions[4][3] = {{-200, 55, -200}, {200, 55, -200}, {200, 55, 200}, {-200, 55, 200}};
   for (int i = 0; i < 4; ++i) {
     const std::string name = "ss_Sphere" + std::to_string(i + 1);
     mvMesh* m = run.scene->createMesh(mvObjectName(name.c_str(), slot.demoId).c_str());
-    m->buildBox(100, 100, 100, 8);
+    m->buildSphere(kSphereRadius, kSphereSegments, kSphereSegments);
     m->setMaterial(st->materials[0]);
     m->setVertexColor(1, 1, 0, 1);
     m->setPosition(spherePositions[i][0], spherePositions[i][1], spherePositions[i][2]);
