@@ -10,6 +10,5 @@ endif()
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                     -fno-omit-frame-pointer)
 add_link_options(-fsanitize=address,undefined)
-# The shared warning set names some GCC-only options; clang also flags the
-# va_list formatting helpers, which GCC accepts.
-add_compile_options(-Wno-unknown-warning-option -Wno-format-nonliteral)
+# The shared warning set names some GCC-only options.
+add_compile_options(-Wno-unknown-warning-option)

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #define FUZZ_CHECK(condition)                                                          \
   do {                                                                                 \
@@ -34,6 +36,34 @@ inline std::string text(const std::uint8_t* data, std::size_t size) {
   const void* nul = std::memchr(begin, '\0', size);
   const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : size;
   return std::string(begin, n);
+}
+
+// Names of a space-separated text, split the plain way (runs of blanks make
+// no empty names): what every extension-string reader must agree with.
+inline std::vector<std::string> spaceSeparated(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    names.push_back(text.substr(start, end - start));
+    at = end;
+  }
+  return names;
+}
+
+// The input cut into texts at its NUL bytes (at most `count`; the last one
+// takes the rest up to its own NUL, missing ones are empty).
+inline std::vector<std::string> texts(const std::uint8_t* data, std::size_t size, std::size_t count) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    out.push_back(at < size ? text(data + at, size - at) : std::string());
+    at += out.back().size() + 1;
+  }
+  return out;
 }
 
 }  // namespace fuzz
