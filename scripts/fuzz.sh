@@ -8,6 +8,8 @@
 # to build/fuzz/long-runs/<name>/artifacts and the whole output to .../log.
 # Prints per target the executions, exec/s and coverage (cov/ft of libFuzzer's
 # last status line) and any crash; exits non-zero when a target crashed.
+# ORVANTA_FUZZ_OPTIONS adds libFuzzer options (e.g. "-runs=10000000" to stop
+# after that many executions, whichever comes first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -35,8 +37,9 @@ for name in "${targets[@]}"; do
   work=build/fuzz/long-runs/$name
   mkdir -p "$work/corpus" "$work/artifacts"
   rc=0
+  # shellcheck disable=SC2086 # the options are words
   "$bin/${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
-    "$work/corpus" "fuzz/corpus/$name" >"$work/log" 2>&1 || rc=$?
+    ${ORVANTA_FUZZ_OPTIONS:-} "$work/corpus" "fuzz/corpus/$name" >"$work/log" 2>&1 || rc=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -n 1)
   last=$(grep -E '^#[0-9]+.*cov: ' "$work/log" | tail -n 1 || true)
