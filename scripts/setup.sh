@@ -14,6 +14,7 @@ PACKAGES=(
   pocl-opencl-icd ocl-icd-libopencl1 clinfo
   libstb-dev googletest libgtest-dev cmake ninja-build g++ make imagemagick dpkg-dev xz-utils ca-certificates
   libxml2-utils
+  clang-14 libfuzzer-14-dev
 )
 
 log() { printf 'setup: %s\n' "$*"; }

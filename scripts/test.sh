@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the three builds and the release packages of the
-# two Windows builds, and runs every test.
+# Sets up the machine, builds the three builds, the fuzz targets and the
+# release packages of the two Windows builds, and runs every test (the fuzz
+# build's entries are short fixed runs of each target over its corpus).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -11,7 +12,7 @@ jobs=${ORVANTA_TEST_JOBS:-$(nproc)}
 passed=0
 failed=0
 status=0
-for preset in host win32 win64; do
+for preset in host fuzz win32 win64; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

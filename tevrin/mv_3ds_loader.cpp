@@ -215,26 +215,32 @@ mvMeshData mv3dsToMeshData(const mv3dsObject& object) {
   m.indices = object.indices;
   const std::size_t n = object.positions.size() / 3;
   m.uvs = object.uvs.size() == n * 2 ? object.uvs : std::vector<float>(n * 2, 0.0f);
-  m.normals.assign(n * 3, 0.0f);
+  // Face normals are summed and normalised in double precision: in float the
+  // products of large coordinates overflow (giving NaN normals) and those of
+  // tiny ones lose their precision below FLT_MIN.
+  std::vector<double> sums(n * 3, 0.0);
   const float* p = object.positions.data();
   for (std::size_t f = 0; f + 2 < object.indices.size(); f += 3) {
     const std::uint32_t a = object.indices[f], b = object.indices[f + 1], c = object.indices[f + 2];
     if (a >= n || b >= n || c >= n) continue;
-    const float e1[3] = {p[b * 3] - p[a * 3], p[b * 3 + 1] - p[a * 3 + 1], p[b * 3 + 2] - p[a * 3 + 2]};
-    const float e2[3] = {p[c * 3] - p[a * 3], p[c * 3 + 1] - p[a * 3 + 1], p[c * 3 + 2] - p[a * 3 + 2]};
-    const float fn[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                         e1[0] * e2[1] - e1[1] * e2[0]};
+    double e1[3], e2[3];
+    for (int k = 0; k < 3; ++k) {
+      e1[k] = static_cast<double>(p[b * 3 + k]) - static_cast<double>(p[a * 3 + k]);
+      e2[k] = static_cast<double>(p[c * 3 + k]) - static_cast<double>(p[a * 3 + k]);
+    }
+    const double fn[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                          e1[0] * e2[1] - e1[1] * e2[0]};
     for (std::uint32_t v : {a, b, c}) {
-      for (int k = 0; k < 3; ++k) m.normals[v * 3 + k] += fn[k];
+      for (int k = 0; k < 3; ++k) sums[v * 3 + k] += fn[k];
     }
   }
+  m.normals.assign(n * 3, 0.0f);
   for (std::size_t v = 0; v < n; ++v) {
+    const double* s = &sums[v * 3];
+    const double len = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
     float* nv = &m.normals[v * 3];
-    const float len = std::sqrt(nv[0] * nv[0] + nv[1] * nv[1] + nv[2] * nv[2]);
-    if (len > 0) {
-      nv[0] /= len;
-      nv[1] /= len;
-      nv[2] /= len;
+    if (len > 0 && std::isfinite(len)) {
+      for (int k = 0; k < 3; ++k) nv[k] = static_cast<float>(s[k] / len);
     } else {
       nv[1] = 1.0f;
     }

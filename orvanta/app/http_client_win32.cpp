@@ -113,15 +113,14 @@ HttpExchange HttpExchangeWithServer(const std::string& host, const std::string& 
   }
   result.sent = true;
 
+  HttpAnswerReader answer(kAnswerLimit);
   char buffer[kAnswerLimit];
-  std::size_t length = 0;
-  while (length < sizeof buffer && remainingMs(deadline) > 0) {
+  while (!answer.over() && remainingMs(deadline) > 0) {
     setTimeouts(socket.s_, deadline);
-    const int n = recv(socket.s_, buffer + length, static_cast<int>(sizeof buffer - length), 0);
+    const int n = recv(socket.s_, buffer, static_cast<int>(answer.room()), 0);
     if (n <= 0) break;  // closed, failed or timed out
-    length += static_cast<std::size_t>(n);
-    if (HttpAnswerComplete(buffer, length)) break;
+    answer.add(buffer, static_cast<std::size_t>(n));
   }
-  result.received.assign(buffer, length);
+  result.received = answer.text();
   return result;
 }

@@ -75,6 +75,15 @@ bool HttpAnswerComplete(const char* received, std::size_t length) {
   return std::memchr(received + after, ']', length - after) != nullptr;
 }
 
+bool HttpAnswerReader::add(const char* bytes, std::size_t length) {
+  if (bytes != nullptr && !over()) text_.append(bytes, length < room() ? length : room());
+  return over();
+}
+
+bool HttpAnswerReader::over() const {
+  return text_.size() >= limit_ || HttpAnswerComplete(text_.data(), text_.size());
+}
+
 std::string UpdateDialogText(std::int32_t result, const ServerVersion& v, const std::string& host) {
   if (result >= 1) {
     return "A newer version is available: " + std::to_string(v.major) + "." +

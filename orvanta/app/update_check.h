@@ -32,6 +32,25 @@ std::int32_t UpdateCheckResult(const char* received, std::size_t length, ServerV
 // Reading stops there, at the peer's close, at the size limit or the timeout.
 bool HttpAnswerComplete(const char* received, std::size_t length);
 
+// One answer as it arrives: what each receive gave is appended, at most
+// `limit` bytes in all (the rest of a longer receive is dropped). Reading is
+// over once the answer is complete (HttpAnswerComplete) or full; the socket
+// code also stops at the peer's close or the timeout.
+class HttpAnswerReader {
+ public:
+  explicit HttpAnswerReader(std::size_t limit) : limit_(limit) {}
+  // Appends bytes; true when reading is over.
+  bool add(const char* bytes, std::size_t length);
+  bool over() const;
+  // Bytes the next receive may bring.
+  std::size_t room() const { return limit_ - text_.size(); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::size_t limit_;
+  std::string text_;
+};
+
 // Text 1082 of dialog 140 for a check's result.
 std::string UpdateDialogText(std::int32_t result, const ServerVersion& version,
                              const std::string& host);

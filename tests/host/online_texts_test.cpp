@@ -286,6 +286,26 @@ TEST(UpdateCheck, AnswerCompleteOnlyWithAClosingBracketAfterTheOpening) {
   EXPECT_TRUE(HttpAnswerComplete("[]", 2));
 }
 
+TEST(UpdateCheck, AnswerReaderStopsWhenCompleteOrFullAndDropsTheRest) {
+  auto add = [](HttpAnswerReader& reader, const std::string& bytes) {
+    return reader.add(bytes.data(), bytes.size());
+  };
+  // Complete in the second receive; once over, nothing more is taken.
+  HttpAnswerReader answer(4096);
+  EXPECT_FALSE(add(answer, "HTTP/1.1 200 OK\r\n\r\n[1.9"));
+  EXPECT_TRUE(add(answer, ".4]\r\n"));
+  EXPECT_TRUE(add(answer, "more"));
+  EXPECT_EQ(answer.text(), "HTTP/1.1 200 OK\r\n\r\n[1.9.4]\r\n");
+  // Full: a receive longer than the room is cut, and reading is over.
+  HttpAnswerReader small(8);
+  EXPECT_EQ(small.room(), 8u);
+  EXPECT_FALSE(add(small, "HTTP/1"));
+  EXPECT_EQ(small.room(), 2u);
+  EXPECT_TRUE(add(small, ".1 200"));
+  EXPECT_EQ(small.text(), "HTTP/1.1");
+  EXPECT_EQ(small.room(), 0u);
+}
+
 TEST(UpdateCheck, DialogTexts) {
   EXPECT_EQ(UpdateDialogTitle(), "Orvanta - Check For Update");
   EXPECT_EQ(UpdateDialogText(1, ServerVersion{2, 0, 0}, "h"), "A newer version is available: 2.0.0");

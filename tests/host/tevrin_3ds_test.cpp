@@ -109,6 +109,23 @@ TEST(Tevrin3ds, GeneratedKnotLoads) {
   }
 }
 
+// Normals of a triangle in the xy plane at every scale a float holds: the
+// face normal's products overflow or vanish in float at the ends.
+TEST(Tevrin3ds, NormalsAreUnitAtEveryScale) {
+  for (const float scale : {3.0e38f, 1.0e20f, 1.0f, 1.0e-20f, 1.0e-40f}) {
+    mv3dsObject o;
+    o.positions = {0, 0, 0, scale, 0, 0, 0, scale, 0};
+    o.indices = {0, 1, 2};
+    const mvMeshData m = mv3dsToMeshData(o);
+    ASSERT_EQ(m.normals.size(), 9u);
+    for (std::size_t v = 0; v < 3; ++v) {
+      EXPECT_EQ(m.normals[v * 3], 0.0f) << scale;
+      EXPECT_EQ(m.normals[v * 3 + 1], 0.0f) << scale;
+      EXPECT_EQ(m.normals[v * 3 + 2], 1.0f) << scale;
+    }
+  }
+}
+
 TEST(Tevrin3ds, TruncatedAtEveryChunkBoundaryFails) {
   const auto knot = ReadKnot();
   std::vector<std::size_t> starts;
