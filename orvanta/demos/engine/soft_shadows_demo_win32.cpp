@@ -6,7 +6,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <atomic>
 #include <string>
 #include <utility>
@@ -16,7 +15,6 @@
 #include "orvanta/demos/engine/engine_demo_rules.h"
 #include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/engine/rt_demo_rules.h"
-#include "tevrin/mv_hardware_caps.h"
 #include "tevrin/mv_render_target.h"
 #include "tevrin/mv_trace_mgr.h"
 
@@ -35,8 +33,6 @@ constexpr float kSphereRadius = 50.0f;
 constexpr int kSphereSegments = 40;
 constexpr GLenum kTexture0 = 0x84C0;
 constexpr GLenum kTexture1 = 0x84C1;
-constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
-constexpr GLenum kMaxAnisotropy = 0x84FF;
 constexpr GLfloat kGroundAnisotropy = 16.0f;
 
 const char kAmbientVertex[] =
@@ -161,12 +157,7 @@ void FilterGroundTexture(mvTexture* texture) {
     generate(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   }
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (mvHasExtension(extensions, "GL_EXT_texture_filter_anisotropic")) {
-    GLfloat maximum = 1.0f;
-    glGetFloatv(kMaxAnisotropy, &maximum);
-    glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, std::min(kGroundAnisotropy, maximum));
-  }
+  texture->setAnisotropy(kGroundAnisotropy);
 }
 
 // The materials' pass settings: the shader of the pass (null for the
