@@ -16,15 +16,16 @@
 
 namespace testsupport {
 
-// The owner window of the demo windows.
-inline HWND StartDemoTestProcess(const char* ownerTitle) {
+// The owner window of the demo windows. The OpenCL demos ask the hardware
+// library nothing: their tests leave it out (withHardwareLibrary false).
+inline HWND StartDemoTestProcess(const char* ownerTitle, bool withHardwareLibrary = true) {
   ApplyDefaultValues(gApp);
   gApp.instance = GetModuleHandleA(nullptr);
   InitializeCriticalSection(&gApp.engineLock);
   SYSTEM_INFO si{};
   GetSystemInfo(&si);
   gApp.processorCount = static_cast<std::int32_t>(si.dwNumberOfProcessors);
-  Karvexnm::Karvex::getInstance()->initialize(0, 0, 64, 64, 2, 0);
+  if (withHardwareLibrary) Karvexnm::Karvex::getInstance()->initialize(0, 0, 64, 64, 2, 0);
   Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
   return CreateWindowExA(0, "STATIC", ownerTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                          gApp.instance, nullptr);

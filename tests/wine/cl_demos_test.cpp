@@ -31,6 +31,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/frame_picture.h"
 #include "tests/support/win_process.h"
+#include "tests/support/demo_test_process.h"
 #include "tevrin/maravel.h"
 
 namespace {
@@ -135,23 +136,13 @@ void SaveShot(const char* name) {
 class ClDemoEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    ApplyDefaultValues(gApp);
-    gApp.instance = GetModuleHandleA(nullptr);
-    InitializeCriticalSection(&gApp.engineLock);
-    SYSTEM_INFO si{};
-    GetSystemInfo(&si);
-    gApp.processorCount = static_cast<std::int32_t>(si.dwNumberOfProcessors);
+    gOwner = testsupport::StartDemoTestProcess("cl demos test owner", false);
     gApp.demoList = ClDemoList();
-    Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
-    gOwner = CreateWindowExA(0, "STATIC", "cl demos test owner", WS_POPUP, 0, 0, 10, 10, nullptr,
-                             nullptr, gApp.instance, nullptr);
   }
   void TearDown() override {
     StopAllDemos(kDemoShutdownWaitMs);
-    ReleaseOpenCl();
-    if (gOwner) DestroyWindow(gOwner);
-    Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
-    DeleteCriticalSection(&gApp.engineLock);
+    ReleaseOpenCl();  // before the engine and the owner go
+    testsupport::EndDemoTestProcess(gOwner);
   }
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new ClDemoEnvironment);

@@ -24,6 +24,7 @@
 #include "orvanta/demos/launcher/stand_in_demo.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/win_process.h"
+#include "tests/support/demo_test_process.h"
 #include "tevrin/maravel.h"
 
 namespace {
@@ -130,26 +131,13 @@ void ORVANTA_CDECL CaptionWriter(DemoSlot& slot) {
 class LauncherEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    ApplyDefaultValues(gApp);
-    gApp.instance = GetModuleHandleA(nullptr);
-    InitializeCriticalSection(&gApp.engineLock);
-    SYSTEM_INFO si{};
-    GetSystemInfo(&si);
-    gApp.processorCount = static_cast<std::int32_t>(si.dwNumberOfProcessors);
+    // The demo windows' owner, as the main dialog is in the program.
+    gOwner = testsupport::StartDemoTestProcess("demo launcher test owner", false);
     gApp.demoWindowWidth = kWindowSide;
     gApp.demoWindowHeight = kWindowSide;
     gApp.demoList = GlDemoList();
-    Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
-    // The demo windows' owner, as the main dialog is in the program.
-    gOwner = CreateWindowExA(0, "STATIC", "demo launcher test owner", WS_POPUP, 0, 0, 10, 10,
-                             nullptr, nullptr, gApp.instance, nullptr);
   }
-  void TearDown() override {
-    StopAllDemos(kDemoShutdownWaitMs);
-    if (gOwner) DestroyWindow(gOwner);
-    Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
-    DeleteCriticalSection(&gApp.engineLock);
-  }
+  void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new LauncherEnvironment);
 

@@ -35,6 +35,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/frame_picture.h"
 #include "tests/support/win_process.h"
+#include "tests/support/demo_test_process.h"
 #include "tevrin/maravel.h"
 
 namespace {
@@ -169,12 +170,6 @@ Maravel_nsp::mvLiveObjects gBaseline{};
 class EngineEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    ApplyDefaultValues(gApp);
-    gApp.instance = GetModuleHandleA(nullptr);
-    InitializeCriticalSection(&gApp.engineLock);
-    SYSTEM_INFO si{};
-    GetSystemInfo(&si);
-    gApp.processorCount = static_cast<std::int32_t>(si.dwNumberOfProcessors);
     if (const char* size = std::getenv("ORVANTA_ENGINE_WINDOW")) {
       int w = 0, h = 0;
       if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64) {
@@ -182,22 +177,14 @@ class EngineEnvironment : public testing::Environment {
         gOuterH = h;
       }
     }
+    // The library's feature flags decide what the demos use (OpenGL 2.0, 1.2).
+    gOwner = testsupport::StartDemoTestProcess("engine demos test owner");
     gApp.demoWindowWidth = gOuterW;
     gApp.demoWindowHeight = gOuterH;
     gApp.demoList = GlDemoList();
-    // The library's feature flags decide what the demos use (OpenGL 2.0, 1.2).
-    Karvexnm::Karvex::getInstance()->initialize(0, 0, 64, 64, 2, 0);
-    Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
-    gOwner = CreateWindowExA(0, "STATIC", "engine demos test owner", WS_POPUP, 0, 0, 10, 10,
-                             nullptr, nullptr, gApp.instance, nullptr);
     gBaseline = Maravel_nsp::mvCountLiveObjects();
   }
-  void TearDown() override {
-    StopAllDemos(kDemoShutdownWaitMs);
-    if (gOwner) DestroyWindow(gOwner);
-    Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
-    DeleteCriticalSection(&gApp.engineLock);
-  }
+  void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new EngineEnvironment);
 

@@ -35,6 +35,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/frame_picture.h"
 #include "tests/support/win_process.h"
+#include "tests/support/demo_test_process.h"
 #include "tevrin/maravel.h"
 
 // ---- Allocation count on one thread (the demo thread while measured) ----
@@ -189,25 +190,12 @@ void SaveShot(const char* name) {
 class Gl3Environment : public testing::Environment {
  public:
   void SetUp() override {
-    ApplyDefaultValues(gApp);
-    gApp.instance = GetModuleHandleA(nullptr);
-    InitializeCriticalSection(&gApp.engineLock);
-    SYSTEM_INFO si{};
-    GetSystemInfo(&si);
-    gApp.processorCount = static_cast<std::int32_t>(si.dwNumberOfProcessors);
+    gOwner = testsupport::StartDemoTestProcess("gl3 demos test owner", false);
     gApp.demoWindowWidth = kWindowSide;
     gApp.demoWindowHeight = kWindowSide;
     gApp.demoList = GlDemoList();
-    Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
-    gOwner = CreateWindowExA(0, "STATIC", "gl3 demos test owner", WS_POPUP, 0, 0, 10, 10, nullptr,
-                             nullptr, gApp.instance, nullptr);
   }
-  void TearDown() override {
-    StopAllDemos(kDemoShutdownWaitMs);
-    if (gOwner) DestroyWindow(gOwner);
-    Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
-    DeleteCriticalSection(&gApp.engineLock);
-  }
+  void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new Gl3Environment);
 
