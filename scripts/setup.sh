@@ -15,6 +15,7 @@ PACKAGES=(
   libstb-dev googletest libgtest-dev cmake ninja-build g++ make imagemagick dpkg-dev xz-utils ca-certificates
   libxml2-utils
   clang-14 libfuzzer-14-dev
+  pci.ids nginx-light openbox
 )
 
 log() { printf 'setup: %s\n' "$*"; }
