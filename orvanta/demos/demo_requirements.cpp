@@ -1,39 +1,21 @@
 #include "orvanta/demos/demo_requirements.h"
 
-#include "orvanta/demos/demo_catalogue.h"
+namespace {
+const char kNotAvailableText[] = "This demo is not available.";
+}  // namespace
+
+const char* GlDemoRefusal(const DemoRequirement& r, const GlDemoCaps& caps) {
+  if (r.api != DemoApi::OpenGl) return kNotAvailableText;
+  bool met = true;
+  for (std::size_t i = 0; i < r.flagCount && i < kMaxDemoFlags; ++i) {
+    met = met && caps.hasFeature && caps.hasFeature(r.flags[i]);
+  }
+  if (r.needsTwoDrawBuffers) met = met && caps.maxDrawBuffers > 1;
+  if (r.needsVertexTextureUnit) met = met && caps.maxVertexTextureUnits != 0;
+  return met ? nullptr : r.refusal;
+}
 
 const char* GlDemoRefusal(std::size_t index, const GlDemoCaps& caps) {
-  auto feature = [&caps](std::int32_t i) { return caps.hasFeature && caps.hasFeature(i); };
-  const bool gl20 = feature(kFeatureOpenGL20);
-  switch (index) {
-    case 0:
-    case 1:
-    case 2:
-    case 10:
-      return nullptr;
-    case 3:
-    case 9:
-      return gl20 ? nullptr : "This demo requires the support of OpenGL 2.0.";
-    case 4:
-      return gl20 && caps.maxDrawBuffers > 1
-                 ? nullptr
-                 : "This demo requires the support of OpenGL 2.0 and two render targets.";
-    case 5:
-      return feature(kFeatureInstancing)
-                 ? nullptr
-                 : "This demo requires the support of OpenGL Geometry Instancing.";
-    case 6:
-      return gl20 && feature(kFeatureFbo) ? nullptr
-                                          : "This demo requires the support of OpenGL 2.0 and FBO.";
-    case 7:
-      return gl20 && feature(kFeaturePointSprite)
-                 ? nullptr
-                 : "This demo requires the support of OpenGL 2.0 and Point Sprite.";
-    case 8:
-      return gl20 && caps.maxVertexTextureUnits != 0
-                 ? nullptr
-                 : "This demo requires the support of OpenGL 2.0 and one vertex texture unit.";
-    default:
-      return "This demo is not available.";
-  }
+  const DemoRequirement* r = GlDemoRequirement(index);
+  return r ? GlDemoRefusal(*r, caps) : kNotAvailableText;
 }

@@ -1,9 +1,12 @@
-// The OpenGL requirement of each entry of the OpenGL demo list, checked by
-// "Start |>" before a demo is handed to the launcher.
+// The requirement check of "Start |>" on the OpenGL demo list: each entry's
+// requirement (demo_catalogue.h) against the OpenGL probe, before the entry
+// is handed to the launcher.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "orvanta/demos/demo_catalogue.h"
 
 // What the check reads from the OpenGL probe.
 struct GlDemoCaps {
@@ -12,12 +15,11 @@ struct GlDemoCaps {
   std::int32_t maxVertexTextureUnits;
 };
 
-// Feature flags of the probe that the checks use.
-constexpr std::int32_t kFeatureFbo = 20;
-constexpr std::int32_t kFeaturePointSprite = 24;
-constexpr std::int32_t kFeatureOpenGL20 = 25;
-constexpr std::int32_t kFeatureInstancing = 29;
+// The requirement's refusal text when the probe lacks something it asks
+// for, or null when the entry may start. A missing feature query means no
+// feature; an OpenCL requirement is no OpenGL entry's and is refused.
+const char* GlDemoRefusal(const DemoRequirement& requirement, const GlDemoCaps& caps);
 
-// The refusal text for the entry, or null when it may start. An index
-// outside the list is refused with a generic text.
+// The same for entry `index` of the OpenGL list; an index outside the list
+// is refused with a generic text.
 const char* GlDemoRefusal(std::size_t index, const GlDemoCaps& caps);

@@ -2,6 +2,7 @@
 // specular spot and black silhouettes (GLSL when OpenGL 2.0 is there, the
 // fixed pipeline with the same material otherwise).
 #include "karvex/Karvex.h"
+#include "karvex/opengl_feature_flags.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
 #include "orvanta/demos/engine/engine_demo_rules.h"
 #include "orvanta/demos/engine/engine_demos.h"
@@ -9,9 +10,6 @@
 using namespace Maravel_nsp;
 
 namespace {
-
-constexpr int kFeatureGl20 = 25;
-constexpr int kFeatureVbo = 19;
 
 const char kToonVertex[] =
     "varying vec3 V;\n"
@@ -55,7 +53,7 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   Karvexnm::Karvex* library = Karvexnm::Karvex::getInstance();
 
   mvGpuShader* shader = nullptr;
-  if (library->hasFeature(kFeatureGl20)) {
+  if (library->hasFeature(Karvexnm::kFlagGl20)) {
     shader = mvGPUShaderMgr::getInstance()->createGPUShader(
         mvObjectName("ToonShader", slot.demoId).c_str());
     shader->loadVertexShaderFromMemory(kToonVertex);
@@ -106,7 +104,7 @@ bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   torus->setState(MV_OBJECT_DRAWN_BY_SCENE, true);
   // Vertex buffers (option 10) only where the library reports them; the
   // engine draws from client arrays either way.
-  torus->setState(10, library->hasFeature(kFeatureVbo));
+  torus->setState(10, library->hasFeature(Karvexnm::kFlagVertexBufferObject));
   torus->setMaterial(m);
   torus->setPosition(0, 0, 0);
   torus->setVertexColor(1, 1, 1, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "karvex/Karvex.h"
+#include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
 #include "orvanta/demos/engine/engine_demo_rules.h"
@@ -19,7 +20,6 @@ using namespace Maravel_nsp;
 
 namespace {
 
-constexpr int kFeatureGl20 = 25;
 constexpr unsigned kTexture0 = 0x84C0;
 
 const FurSettings kFur{};
@@ -108,7 +108,7 @@ void SetColourStates(mvMaterial* m, bool blending) {
 
 bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   Karvexnm::Karvex* library = Karvexnm::Karvex::getInstance();
-  if (!library->hasFeature(kFeatureGl20)) {
+  if (!library->hasFeature(Karvexnm::kFlagGl20)) {
     message.Set(MessageKind::Error, "%s", kFurNeedsGl20Text);
     return false;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "karvex/Karvex.h"
+#include "karvex/opengl_feature_flags.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
 #include "orvanta/demos/engine/engine_demo_rules.h"
 #include "orvanta/demos/engine/engine_demos.h"
@@ -29,8 +30,6 @@ using namespace Maravel_nsp;
 
 namespace {
 
-constexpr int kFeatureGl20 = 25;
-constexpr int kFeatureDrawBuffers = 27;
 constexpr int kTargetSize = 1024;
 constexpr GLenum kTexture0 = 0x84C0;
 constexpr GLenum kTexture1 = 0x84C1;
@@ -230,11 +229,11 @@ bool BuildPassShader(DemoSlot& slot, EngineRun& run, const char* stem, const cha
 
 bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   Karvexnm::Karvex* library = Karvexnm::Karvex::getInstance();
-  if (!library->hasFeature(kFeatureGl20)) {
+  if (!library->hasFeature(Karvexnm::kFlagGl20)) {
     message.Set(MessageKind::Error, "%s", kHdrNeedsGl20Text);
     return false;
   }
-  if (!HdrDrawBuffersEnough(library->getMaxDrawBuffers(), library->hasFeature(kFeatureDrawBuffers))) {
+  if (!HdrDrawBuffersEnough(library->getMaxDrawBuffers(), library->hasFeature(Karvexnm::kFlagDrawBuffers))) {
     message.Set(MessageKind::Error, "%s", kHdrNeedsDrawBuffersText);
     return false;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "karvex/Karvex.h"
+#include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
 #include "orvanta/demos/engine/engine_demos.h"
@@ -19,8 +20,6 @@
 using namespace Maravel_nsp;
 
 namespace {
-
-constexpr int kFeatureInstancing = 29;
 
 // The shared pixel stage of the instanced rocks and the planet.
 const char kLitPixel[] =
@@ -193,7 +192,7 @@ void RockColours(mvMaterial* m) {
 
 bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   Karvexnm::Karvex* library = Karvexnm::Karvex::getInstance();
-  if (!library->hasFeature(kFeatureInstancing)) {
+  if (!library->hasFeature(Karvexnm::kFlagDrawInstanced)) {
     message.Set(MessageKind::Error, "%s", kInstancingNeedsHardwareText);
     return false;
   }

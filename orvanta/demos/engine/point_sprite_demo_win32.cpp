@@ -5,6 +5,7 @@
 #include <new>
 
 #include "karvex/Karvex.h"
+#include "karvex/opengl_feature_flags.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
 #include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/engine/engine_effects_rules.h"
@@ -15,8 +16,6 @@ using namespace Maravel_nsp;
 
 namespace {
 
-constexpr int kFeaturePointSprite = 24;
-constexpr int kFeatureGl20 = 25;
 constexpr std::size_t kCapacity = 40100;
 constexpr float kRate = 10000.0f;
 constexpr float kLifeTime = 4.0f;
@@ -67,11 +66,11 @@ mvTexture* LoadMedia(DemoSlot& slot, EngineRun& run, const char* stem, const cha
 
 bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   Karvexnm::Karvex* library = Karvexnm::Karvex::getInstance();
-  if (!library->hasFeature(kFeatureGl20)) {
+  if (!library->hasFeature(Karvexnm::kFlagGl20)) {
     message.Set(MessageKind::Error, "%s", kParticlesNeedGl20Text);
     return false;
   }
-  if (!library->hasFeature(kFeaturePointSprite)) {
+  if (!library->hasFeature(Karvexnm::kFlagPointSprite)) {
     message.Set(MessageKind::Error, "%s", kParticlesNeedPointSpritesText);
     return false;
   }

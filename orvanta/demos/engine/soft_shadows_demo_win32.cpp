@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "karvex/Karvex.h"
+#include "karvex/opengl_feature_flags.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
 #include "orvanta/demos/engine/engine_demo_rules.h"
 #include "orvanta/demos/engine/engine_demos.h"
@@ -22,8 +23,6 @@ using namespace Maravel_nsp;
 
 namespace {
 
-constexpr int kFeatureGl20 = 25;
-constexpr int kFeatureFbo = 20;
 constexpr int kShadowMapSize = 1024;
 constexpr float kLightFov = 100.0f;
 constexpr float kLightNear = 100.0f;
@@ -173,11 +172,11 @@ void SetPass(SoftShadowsState& st, mvGpuShader* shader, bool additive, bool text
 
 bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   Karvexnm::Karvex* library = Karvexnm::Karvex::getInstance();
-  if (!library->hasFeature(kFeatureGl20)) {
+  if (!library->hasFeature(Karvexnm::kFlagGl20)) {
     message.Set(MessageKind::Error, "%s", kSoftShadowsNeedsGl20Text);
     return false;
   }
-  if (!library->hasFeature(kFeatureFbo)) {
+  if (!library->hasFeature(Karvexnm::kFlagFramebufferObject)) {
     message.Set(MessageKind::Error, "%s", kSoftShadowsNeedsFboText);
     return false;
   }

@@ -2,6 +2,7 @@
 // a picture read in the vertex shader (vertex texture fetch); the highest
 // parts wobble over time and the same picture colours the surface.
 #include "karvex/Karvex.h"
+#include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
 #include "orvanta/demos/engine/engine_demos.h"
@@ -11,8 +12,6 @@
 using namespace Maravel_nsp;
 
 namespace {
-
-constexpr int kFeatureGl20 = 25;
 
 const char kVtfVertex[] =
     "#version 120\n"
@@ -48,7 +47,7 @@ struct VtfState {
 
 bool Setup(DemoSlot& slot, EngineRun& run, PendingDemoMessage& message) {
   Karvexnm::Karvex* library = Karvexnm::Karvex::getInstance();
-  if (!library->hasFeature(kFeatureGl20)) {
+  if (!library->hasFeature(Karvexnm::kFlagGl20)) {
     message.Set(MessageKind::Error, "%s", kVtfNeedsGl20Text);
     return false;
   }

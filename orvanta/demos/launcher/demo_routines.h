@@ -1,6 +1,5 @@
-// The thread routine of each catalogue entry: entries 0 to 2 run the kit's
-// OpenGL 3/4 demos, entries 3 to 10 the engine-based demos, the OpenCL
-// entries their OpenCL demos.
+// The thread routine of each catalogue entry, read from the entry itself
+// (demo_catalogue.h): the launcher knows entries, not demo families.
 #pragma once
 
 #include <cstddef>
@@ -9,4 +8,6 @@
 
 // Null for an index outside the OpenGL list.
 DemoThreadRoutine GlDemoRoutine(std::size_t glIndex);
+// The routine of the kind's entries (its GPU and CPU entries share it);
+// null for a kind no entry has.
 DemoThreadRoutine ClDemoRoutine(ClDemoKind kind);

@@ -25,16 +25,21 @@ DemoStartRefusal CheckDemoStart(const DemoSlot* slot, bool haveWindowOut,
 }
 
 int ClDemoListIndex(ClDemoKind kind, int deviceType) {
-  return static_cast<int>(kind) * 2 + (deviceType == kOpenClDeviceCpu ? 1 : 0);
+  const int wanted = deviceType == kOpenClDeviceCpu ? kOpenClDeviceCpu : kOpenClDeviceGpu;
+  for (std::size_t i = 0; i < kClDemoCount; ++i) {
+    const DemoRequirement& r = *ClDemoRequirement(i);
+    if (r.clKind == kind && r.clDeviceType == wanted) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 ClDemoKind ClDemoKindOfIndex(std::size_t clIndex) {
-  return static_cast<ClDemoKind>((clIndex / 2) % kClDemoKindCount);
+  const DemoRequirement* r = ClDemoRequirement(clIndex);
+  return r ? r->clKind : static_cast<ClDemoKind>((clIndex / 2) % kClDemoKindCount);
 }
 
 const char* OpenClDeviceMissingText(int deviceType) {
-  return deviceType == kOpenClDeviceCpu ? "OpenCL CPU is not supported on this platform.\n\rBye..."
-                                        : "OpenCL GPU is not supported on this platform.\n\rBye...";
+  return deviceType == kOpenClDeviceCpu ? kOpenClCpuMissingText : kOpenClGpuMissingText;
 }
 
 bool ShouldWarnGlInterop(ClDemoKind kind, bool interopOption, int deviceType,

@@ -26,14 +26,12 @@ enum class DemoStartRefusal {
 DemoStartRefusal CheckDemoStart(const DemoSlot* slot, bool haveWindowOut,
                                 DemoThreadRoutine routine, bool launchInProgress);
 
-// OpenCL device types of the catalogue.
-constexpr int kOpenClDeviceGpu = 4;
-constexpr int kOpenClDeviceCpu = 2;
-
-// Index in the OpenCL list of a demo kind on a device type: Julia set 0,
-// particles 2, surface deformer 4, post-processing 6, plus 1 for the CPU.
+// Index in the OpenCL list of the entry of a demo kind on a device type (any
+// type but the CPU's counts as the GPU): Julia set 0, particles 2, surface
+// deformer 4, post-processing 6, plus 1 for the CPU; -1 when no entry has it.
 int ClDemoListIndex(ClDemoKind kind, int deviceType);
-// The demo kind of an OpenCL list index (index / 2).
+// The demo kind of an OpenCL list entry (index / 2 in list order; an index
+// outside the list is taken modulo the kinds).
 ClDemoKind ClDemoKindOfIndex(std::size_t clIndex);
 
 // Error text when the first OpenCL platform offers no device of the type:
