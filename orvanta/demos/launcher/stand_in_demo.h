@@ -1,6 +1,6 @@
 // The stand-in demo: draws a plain cleared frame through the frame skeleton.
-// It runs for every catalogue entry whose own demo is not part of the
-// program yet, and serves tests as a demo whose every frame is known.
+// No catalogue entry runs it (each names its own demo); it serves tests as a
+// demo whose every frame is known.
 #pragma once
 
 #include <cstdint>
