@@ -309,19 +309,23 @@ struct PosingCase {
   const char* rops;
   const char* tdp;    // karvexinfo's db.tdp_watts; the page shows "<n>W" or "N/A"
   const char* screenshot;
+  const char* source;  // karvexinfo's db.source
+  const char* board;   // karvexinfo's db.board
 };
 
 const PosingCase kCurrentChips[] = {
     {"PCI\\VEN_10DE&DEV_2684&SUBSYS_889D1043&REV_A1", "NVIDIA GeForce RTX 4090", "AD102", "16384",
-     "176", "450", "gpu_page_rtx4090.bmp"},
+     "176", "450", "gpu_page_rtx4090.bmp", "current chips", "n.a."},
     // One device ID, two models: the revision names the XTX.
     {"PCI\\VEN_1002&DEV_744C&SUBSYS_E4711DA2&REV_C8", "AMD Radeon RX 7900 XTX", "Navi 31", "6144",
-     "192", "355", "gpu_page_rx7900xtx.bmp"},
+     "192", "355", "gpu_page_rx7900xtx.bmp", "current chips",
+     "Sapphire Technology Limited NITRO+ RX 7900 XTX Vapor-X"},
     {"PCI\\VEN_8086&DEV_56A0&SUBSYS_10208086&REV_08", "Intel Arc A770", "DG2", "4096", "128", "225",
-     "gpu_page_arc_a770.bmp"},
+     "gpu_page_arc_a770.bmp", "current chips", "n.a."},
     // Only the repository lists it: its name and codename, no counts.
     {"PCI\\VEN_10DE&DEV_26B1&SUBSYS_16A110DE&REV_A1", "L6000 / RTX 6000 Ada Generation",
-     "AD102GL", "0", "-1", "0", "gpu_page_rtx6000ada.bmp"},
+     "AD102GL", "0", "-1", "0", "gpu_page_rtx6000ada.bmp", "PCI ID repository 2023.04.10",
+     "n.a."},
 };
 
 TEST(GpuPagePosing, CurrentChipsNamedOnThePageAndInKarvexinfo) {
@@ -343,6 +347,8 @@ TEST(GpuPagePosing, CurrentChipsNamedOnThePageAndInKarvexinfo) {
     EXPECT_EQ(info["db.rops"], c.rops);
     EXPECT_EQ(info["db.tdp_watts"], c.tdp);
     EXPECT_EQ(info["adapter.renderer_name"], c.name);
+    EXPECT_EQ(info["db.source"], c.source);
+    EXPECT_EQ(info["db.board"], c.board);
 
     testsupport::BrowserDouble browser(ORVANTA_BROWSER_DOUBLE_DIR);
     OrvantaRun run;
