@@ -102,16 +102,14 @@ std::int32_t GpuDatabase::findRow(std::int32_t vendorId, std::int32_t deviceId,
   currentRange(vendorId, begin, end);
   std::int32_t exact = -1;
   std::int32_t anyRevision = -1;
-  std::int32_t first = -1;
   for (std::int32_t i = begin; i < end; ++i) {
     const CurrentGpuRow& c = kCurrentGpuRows[i];
     if (c.row.deviceId != deviceId) continue;
-    if (first < 0) first = i;
     if (anyRevision < 0 && c.revisionId < 0) anyRevision = i;
     if (exact < 0 && revisionId >= 0 && c.revisionId == revisionId) exact = i;
   }
-  std::int32_t pick = exact >= 0 ? exact : anyRevision;
-  if (pick < 0 && revisionId < 0) pick = first;
+  // A revision without a row of its own names no particular model.
+  const std::int32_t pick = exact >= 0 ? exact : anyRevision;
   if (pick >= 0) return chips + (pick - begin);
 
   const std::int32_t entry = PciIdsTable::find(vendorId, deviceId);

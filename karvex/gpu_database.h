@@ -66,10 +66,10 @@ class GpuDatabase {
   // no row matches. The terminator is never returned.
   //
   // A device the sub-table does not list resolves to a current-chip row:
-  // with a known revision (0..255) the first row of that revision, else the
-  // first row for any revision; with revision -1 the first row for any
-  // revision, else the device's first row. Failing that, to the device's
-  // repository entry. Device IDs 0 and -1 are looked up in the sub-table only.
+  // with a known revision (0..255) the first row of that revision, else (and
+  // with revision -1) the first row for any revision. Failing that, to the
+  // device's repository entry, whose name covers all its models. Device IDs
+  // 0 and -1 are looked up in the sub-table only.
   static std::int32_t findRow(std::int32_t vendorId, std::int32_t deviceId,
                               std::int32_t revisionId = -1);
 

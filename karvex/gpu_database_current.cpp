@@ -7,10 +7,27 @@ namespace Karvexnm {
 
 extern const CurrentGpuRow kCurrentGpuRows[] = {
     // vendorId, revisionId, {deviceId, codename, fullName, unified, vertex, pixel, ROPs, TDP}
-    {0x1002, -1, {0x7550, "Navi 48", "AMD Radeon RX 9070/9070 XT", 0, 0, 0, 128, 0}},
+    {0x1002, 0xC0, {0x7550, "Navi 48", "AMD Radeon RX 9070 XT", 4096, 0, 0, 128, 304}},
+    {0x1002, 0xC3, {0x7550, "Navi 48", "AMD Radeon RX 9070", 3584, 0, 0, 128, 220}},
+    {0x1002, 0xC2, {0x7550, "Navi 48", "AMD Radeon RX 9070 GRE", 0, 0, 0, -1, 0}},
+    {0x1002, -1, {0x7550, "Navi 48", "AMD Radeon RX 9070/9070 GRE/9070 XT", 0, 0, 0, -1, 0}},
+    {0x1002, 0xC0, {0x7590, "Navi 44", "AMD Radeon RX 9060 XT", 2048, 0, 0, 64, 0}},
+    {0x1002, 0xC7, {0x7590, "Navi 44", "AMD Radeon RX 9060", 0, 0, 0, -1, 0}},
+    {0x1002, -1, {0x7590, "Navi 44", "AMD Radeon RX 9060/9060 XT", 0, 0, 0, -1, 0}},
+    {0x1002, -1, {0x7448, "Navi 31", "AMD Radeon Pro W7900", 6144, 0, 0, 192, 295}},
     {0x1002, 0xC8, {0x744C, "Navi 31", "AMD Radeon RX 7900 XTX", 6144, 0, 0, 192, 355}},
     {0x1002, 0xCC, {0x744C, "Navi 31", "AMD Radeon RX 7900 XT", 5376, 0, 0, 192, 315}},
+    {0x1002, 0xCE, {0x744C, "Navi 31", "AMD Radeon RX 7900 GRE", 5120, 0, 0, 160, 260}},
+    {0x1002, 0xCF, {0x744C, "Navi 31", "AMD Radeon RX 7900M", 0, 0, 0, -1, 0}},
     {0x1002, -1, {0x744C, "Navi 31", "AMD Radeon RX 7900 XT/7900 XTX", 0, 0, 0, 192, 0}},
+    {0x1002, 0xC8, {0x747E, "Navi 32", "AMD Radeon RX 7800 XT", 3840, 0, 0, 96, 263}},
+    {0x1002, 0xFF, {0x747E, "Navi 32", "AMD Radeon RX 7700 XT", 3456, 0, 0, 96, 245}},
+    {0x1002, 0xDB, {0x747E, "Navi 32", "AMD Radeon RX 7700", 0, 0, 0, -1, 0}},
+    {0x1002, -1, {0x747E, "Navi 32", "AMD Radeon RX 7700/7700 XT/7800 XT", 0, 0, 0, -1, 0}},
+    {0x1002, -1, {0x7470, "Navi 32", "AMD Radeon Pro W7700", 3072, 0, 0, 96, 190}},
+    {0x1002, 0xCF, {0x7480, "Navi 33", "AMD Radeon RX 7600", 2048, 0, 0, 64, 165}},
+    {0x1002, 0xC0, {0x7480, "Navi 33", "AMD Radeon RX 7600 XT", 2048, 0, 0, 64, 190}},
+    {0x1002, 0x00, {0x7480, "Navi 33", "AMD Radeon Pro W7600", 2048, 0, 0, 64, 130}},
     {0x1002, -1, {0x73A5, "Navi 21", "AMD Radeon RX 6950 XT", 5120, 0, 0, 128, 335}},
     {0x1002, 0xC0, {0x73BF, "Navi 21", "AMD Radeon RX 6900 XT", 5120, 0, 0, 128, 300}},
     {0x1002, 0xC1, {0x73BF, "Navi 21", "AMD Radeon RX 6800 XT", 4608, 0, 0, 128, 300}},
@@ -19,6 +36,8 @@ extern const CurrentGpuRow kCurrentGpuRows[] = {
     {0x1002, 0xC0, {0x73DF, "Navi 22", "AMD Radeon RX 6750 XT", 2560, 0, 0, 64, 250}},
     {0x1002, 0xC1, {0x73DF, "Navi 22", "AMD Radeon RX 6700 XT", 2560, 0, 0, 64, 230}},
     {0x1002, 0xC5, {0x73DF, "Navi 22", "AMD Radeon RX 6700 XT", 2560, 0, 0, 64, 230}},
+    {0x1002, 0xDF, {0x73DF, "Navi 22", "AMD Radeon RX 6700", 2304, 0, 0, 64, 175}},
+    {0x1002, 0xFF, {0x73DF, "Navi 22", "AMD Radeon RX 6700", 2304, 0, 0, 64, 175}},
     {0x1002, -1, {0x73DF, "Navi 22", "AMD Radeon RX 6700/6700 XT/6750 XT / 6800M/6850M XT", 0, 0, 0, 64, 0}},
     {0x1002, 0xC1, {0x73EF, "Navi 23", "AMD Radeon RX 6650 XT", 2048, 0, 0, 64, 180}},
     {0x1002, 0xC1, {0x73FF, "Navi 23", "AMD Radeon RX 6600 XT", 2048, 0, 0, 64, 160}},
@@ -64,7 +83,9 @@ extern const CurrentGpuRow kCurrentGpuRows[] = {
     {0x1002, -1, {0x73A3, "Navi 21 GL-XL", "AMD Radeon PRO W6800", 3840, 0, 0, 96, 250}},
     {0x1002, -1, {0x67C4, "Ellesmere", "AMD Radeon Pro WX 7100", 2304, 0, 0, 32, 130}},
     {0x1002, -1, {0x67C7, "Ellesmere", "AMD Radeon Pro WX 5100", 1792, 0, 0, 32, 75}},
-    {0x1002, -1, {0x6FDF, "Polaris 20 XL", "AMD Radeon RX 580 2048SP", 2048, 0, 0, 32, 0}},
+    {0x1002, 0xEF, {0x6FDF, "Polaris 20 XL", "AMD Radeon RX 580 2048SP", 2048, 0, 0, 32, 0}},
+    {0x1002, 0xE7, {0x6FDF, "Polaris 20", "AMD Radeon RX 590 GME", 2304, 0, 0, 32, 0}},
+    {0x1002, -1, {0x6FDF, "Polaris 20 XL", "AMD Radeon RX 580 2048SP", 0, 0, 0, 32, 0}},
     {0x10DE, -1, {0x2B85, "GB202", "NVIDIA GeForce RTX 5090", 21760, 0, 0, 176, 575}},
     {0x10DE, -1, {0x2C02, "GB203", "NVIDIA GeForce RTX 5080", 10752, 0, 0, 112, 360}},
     {0x10DE, -1, {0x2684, "AD102", "NVIDIA GeForce RTX 4090", 16384, 0, 0, 176, 450}},
@@ -160,8 +181,8 @@ extern const CurrentGpuRow kCurrentGpuRows[] = {
     {0x10DE, -1, {0x1CB1, "GP107", "NVIDIA Quadro P1000", 640, 0, 0, 32, 47}},
     {0x10DE, -1, {0x1CB2, "GP107", "NVIDIA Quadro P600", 384, 0, 0, 16, 40}},
     {0x10DE, -1, {0x1CB3, "GP107", "NVIDIA Quadro P400", 256, 0, 0, 16, 30}},
-    {0x8086, -1, {0xE20B, "BMG-G21", "Intel Arc B580", 2560, 0, 0, 80, 190}},
-    {0x8086, -1, {0xE20C, "BMG-G21", "Intel Arc B570", 2304, 0, 0, -1, 150}},
+    {0x8086, -1, {0xE20B, "Battlemage G21", "Intel Arc B580", 2560, 0, 0, 80, 190}},
+    {0x8086, -1, {0xE20C, "Battlemage G21", "Intel Arc B570", 2304, 0, 0, -1, 150}},
     {0x8086, -1, {0x56A0, "DG2", "Intel Arc A770", 4096, 0, 0, 128, 225}},
     {0x8086, -1, {0x56A1, "DG2", "Intel Arc A750", 3584, 0, 0, 112, 225}},
     {0x8086, -1, {0x56A2, "DG2", "Intel Arc A580", 3072, 0, 0, 96, 185}},
@@ -187,6 +208,7 @@ extern const CurrentGpuRow kCurrentGpuRows[] = {
     {0x8086, -1, {0x1616, "Broadwell GT2", "Intel HD Graphics 5500", 192, 0, 0, -1, 0}},
     {0x8086, -1, {0x0412, "Haswell GT2", "Intel HD Graphics 4600", 160, 0, 0, -1, 0}},
     {0x8086, -1, {0x0162, "Ivy Bridge GT2", "Intel HD Graphics 4000", 128, 0, 0, -1, 0}},
+    {0x8086, -1, {0x7D55, "Meteor Lake-P", "Intel Arc Graphics", 0, 0, 0, -1, 0}},
     {0x8086, -1, {0x46A6, "Alder Lake-P GT2", "Intel Iris Xe Graphics", 0, 0, 0, -1, 0}},
     {0x8086, -1, {0x8A52, "Ice Lake GT2", "Intel Iris Plus Graphics G7", 512, 0, 0, -1, 0}},
     {0x8086, -1, {0x3EA5, "Coffee Lake-U GT3e", "Intel Iris Plus Graphics 655", 384, 0, 0, -1, 0}},
@@ -195,6 +217,6 @@ extern const CurrentGpuRow kCurrentGpuRows[] = {
     {0x8086, -1, {0x5A85, "Apollo Lake", "Intel HD Graphics 500", 96, 0, 0, -1, 0}},
     {0, -1, {0, nullptr, nullptr, 0, 0, 0, 0, 0}},  // terminator
 };
-extern const std::int32_t kCurrentGpuRowCount = 186;
+extern const std::int32_t kCurrentGpuRowCount = 208;
 
 }  // namespace Karvexnm

@@ -107,12 +107,15 @@ TEST(GpuDatabaseSources, RevisionTellsApartModelsSharingADeviceId) {
   const Case cases[] = {
       {0x744C, 0xC8, "AMD Radeon RX 7900 XTX", 6144, 355},
       {0x744C, 0xCC, "AMD Radeon RX 7900 XT", 5376, 315},
-      {0x744C, 0xCE, "AMD Radeon RX 7900 XT/7900 XTX", 0, 0},  // no row of its own: joint
+      {0x744C, 0xCE, "AMD Radeon RX 7900 GRE", 5120, 260},
+      {0x744C, 0xC0, "AMD Radeon RX 7900 XT/7900 XTX", 0, 0},  // no row of its own: joint
       {0x744C, -1, "AMD Radeon RX 7900 XT/7900 XTX", 0, 0},    // revision unknown: joint
       {0x67DF, 0xE7, "AMD Radeon RX 580", 2304, 185},
       {0x67DF, 0xC7, "AMD Radeon RX 480", 2304, 150},
       {0x67DF, 0xEF, "AMD Radeon RX 570", 2048, 150},
       {0x73BF, 0xC3, "AMD Radeon RX 6800", 3840, 250},
+      {0x7550, 0xC0, "AMD Radeon RX 9070 XT", 4096, 304},
+      {0x7550, 0xC3, "AMD Radeon RX 9070", 3584, 220},
       // A device with one row for every revision.
       {0x66AF, 0xC1, "AMD Radeon VII", 3840, 300},
   };
@@ -123,6 +126,14 @@ TEST(GpuDatabaseSources, RevisionTellsApartModelsSharingADeviceId) {
     EXPECT_EQ(GpuDatabase::value(0x1002, row, GpuDbField::UnifiedShaders), c.unified) << c.name;
     EXPECT_EQ(GpuDatabase::value(0x1002, row, GpuDbField::TdpWatts), c.tdp) << c.name;
   }
+  // A revision without a row, on a device without a joint row: the
+  // repository's name for all its models, not one model's row.
+  const std::int32_t navi33 = GpuDatabase::findRow(0x1002, 0x7480, 0xC1);
+  EXPECT_EQ(GpuDatabase::source(0x1002, navi33), GpuDbSource::Repository);
+  EXPECT_STREQ(GpuDatabase::fullName(0x1002, navi33), "Radeon RX 7700S/7600S");
+  EXPECT_EQ(GpuDatabase::findRow(0x1002, 0x7480, -1), navi33);
+  EXPECT_STREQ(GpuDatabase::fullName(0x1002, GpuDatabase::findRow(0x1002, 0x7480, 0xCF)),
+               "AMD Radeon RX 7600");
   // The revision never changes what a sub-table row gives.
   EXPECT_EQ(GpuDatabase::findRow(0x10DE, 0x0291, 0xA1), GpuDatabase::findRow(0x10DE, 0x0291));
 }
