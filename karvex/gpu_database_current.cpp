@@ -181,6 +181,20 @@ extern const CurrentGpuRow kCurrentGpuRows[] = {
     {0x10DE, -1, {0x1CB1, "GP107", "NVIDIA Quadro P1000", 640, 0, 0, 32, 47}},
     {0x10DE, -1, {0x1CB2, "GP107", "NVIDIA Quadro P600", 384, 0, 0, 16, 40}},
     {0x10DE, -1, {0x1CB3, "GP107", "NVIDIA Quadro P400", 256, 0, 0, 16, 30}},
+    {0x10DE, -1, {0x2187, "TU116", "NVIDIA GeForce GTX 1650 SUPER", 1280, 0, 0, 32, 100}},
+    {0x10DE, -1, {0x2191, "TU116M", "NVIDIA GeForce GTX 1660 Ti Mobile", 1536, 0, 0, 48, 0}},
+    {0x10DE, -1, {0x1E89, "TU104", "NVIDIA GeForce RTX 2060", 1920, 0, 0, 48, 160}},
+    {0x10DE, -1, {0x1F03, "TU106", "NVIDIA GeForce RTX 2060 12GB", 2176, 0, 0, 48, 184}},
+    {0x10DE, -1, {0x1F11, "TU106M", "NVIDIA GeForce RTX 2060 Mobile", 1920, 0, 0, 48, 0}},
+    {0x10DE, -1, {0x1F9D, "TU117M", "NVIDIA GeForce GTX 1650 Mobile / Max-Q", 1024, 0, 0, 32, 0}},
+    {0x10DE, -1, {0x2487, "GA104", "NVIDIA GeForce RTX 3060", 3584, 0, 0, 48, 170}},
+    {0x10DE, -1, {0x2414, "GA103", "NVIDIA GeForce RTX 3060 Ti", 4864, 0, 0, 80, 200}},
+    {0x10DE, -1, {0x2560, "GA106M", "NVIDIA GeForce RTX 3060 Mobile / Max-Q", 3840, 0, 0, 48, 0}},
+    {0x10DE, -1, {0x24DD, "GA104M", "NVIDIA GeForce RTX 3070 Mobile / Max-Q", 5120, 0, 0, -1, 0}},
+    {0x10DE, -1, {0x2820, "AD106M", "NVIDIA GeForce RTX 4070 Max-Q / Mobile", 4608, 0, 0, -1, 0}},
+    {0x10DE, -1, {0x28A0, "AD107M", "NVIDIA GeForce RTX 4060 Max-Q / Mobile", 3072, 0, 0, -1, 0}},
+    {0x10DE, -1, {0x28A1, "AD107M", "NVIDIA GeForce RTX 4050 Max-Q / Mobile", 2560, 0, 0, -1, 0}},
+    {0x10DE, -1, {0x2717, "AD103M", "NVIDIA GeForce RTX 4090 Laptop GPU", 9728, 0, 0, -1, 0}},
     {0x8086, -1, {0xE20B, "Battlemage G21", "Intel Arc B580", 2560, 0, 0, 80, 190}},
     {0x8086, -1, {0xE20C, "Battlemage G21", "Intel Arc B570", 2304, 0, 0, -1, 150}},
     {0x8086, -1, {0x56A0, "DG2", "Intel Arc A770", 4096, 0, 0, 128, 225}},
@@ -217,6 +231,6 @@ extern const CurrentGpuRow kCurrentGpuRows[] = {
     {0x8086, -1, {0x5A85, "Apollo Lake", "Intel HD Graphics 500", 96, 0, 0, -1, 0}},
     {0, -1, {0, nullptr, nullptr, 0, 0, 0, 0, 0}},  // terminator
 };
-extern const std::int32_t kCurrentGpuRowCount = 208;
+extern const std::int32_t kCurrentGpuRowCount = 222;
 
 }  // namespace Karvexnm
