@@ -3,6 +3,8 @@
 // value rule and the matching-device check.
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
@@ -46,5 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool both = d.vendorText[0] != '\0' && d.deviceText[0] != '\0';
   FUZZ_CHECK(Karvexnm::matchingDeviceIdFits(text.c_str(), d.vendorId, d.deviceId) == both);
   FUZZ_CHECK(!Karvexnm::matchingDeviceIdFits(text.c_str(), d.vendorId, d.deviceId + 1));
+
+  // The revision is a byte or -1, and -1 exactly when no "&REV_" is followed
+  // by two hexadecimal digits at its first place in the text.
+  FUZZ_CHECK(d.revisionId >= -1 && d.revisionId <= 255);
+  const std::size_t at = std::strstr(text.c_str(), "&REV_") != nullptr
+                             ? static_cast<std::size_t>(std::strstr(text.c_str(), "&REV_") - text.c_str())
+                             : std::string::npos;
+  const bool digits = at != std::string::npos && at + 7 <= std::strlen(text.c_str()) &&
+                      std::isxdigit(static_cast<unsigned char>(text[at + 5])) &&
+                      std::isxdigit(static_cast<unsigned char>(text[at + 6]));
+  FUZZ_CHECK((d.revisionId >= 0) == digits);
+  if (digits) {
+    FUZZ_CHECK(d.revisionId == static_cast<std::int32_t>(std::strtol(text.substr(at + 5, 2).c_str(), nullptr, 16)));
+  }
   return 0;
 }

@@ -19,6 +19,7 @@ struct PrimaryDisplayDevice {
   std::int32_t deviceId = -1;
   std::int32_t subVendorId = -1;
   std::int32_t subDeviceId = -1;
+  std::int32_t revisionId = -1;  // the identifier's "&REV_rr"; -1 when it has none
 };
 
 struct DriverStrings {

@@ -10,7 +10,9 @@ std::int32_t HardwareContext::findGpuRow(std::int32_t vendorId, std::int32_t dev
 }
 
 std::int32_t HardwareContext::findPrimaryGpuRow() const {
-  return GpuDatabase::findRow(primaryDevice.vendorId, primaryDevice.deviceId);
+  // The identifier's revision tells apart models that share a device ID.
+  return GpuDatabase::findRow(primaryDevice.vendorId, primaryDevice.deviceId,
+                              primaryDevice.revisionId);
 }
 
 const char* HardwareContext::getRowFullName(std::int32_t vendorId, std::int32_t row) const {

@@ -29,6 +29,27 @@ std::int32_t parsePciField(const char* field) {
   return value;
 }
 
+namespace {
+
+std::int32_t hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t parsePciRevision(const char* text) {
+  if (text == nullptr) return -1;
+  const char* rev = std::strstr(text, "&REV_");
+  if (rev == nullptr) return -1;
+  const std::int32_t high = hexDigit(rev[5]);
+  const std::int32_t low = high < 0 ? -1 : hexDigit(rev[6]);
+  if (high < 0 || low < 0) return -1;
+  return high * 16 + low;
+}
+
 void parseDeviceIdentifier(const char* idText, PrimaryDisplayDevice& d) {
   cutPciField(idText, kPciVendorPos, d.vendorText);
   cutPciField(idText, kPciDevicePos, d.deviceText);
@@ -38,6 +59,7 @@ void parseDeviceIdentifier(const char* idText, PrimaryDisplayDevice& d) {
   d.deviceId = parsePciField(d.deviceText);
   d.subDeviceId = parsePciField(d.subDeviceText);
   d.subVendorId = parsePciField(d.subVendorText);
+  d.revisionId = parsePciRevision(idText);
 }
 
 bool matchingDeviceIdFits(const char* matchingText, std::int32_t vendorId, std::int32_t deviceId) {

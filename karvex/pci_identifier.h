@@ -25,8 +25,13 @@ void cutPciField(const char* text, std::size_t pos, char (&out)[5]);
 // significant first. An empty field gives -1.
 std::int32_t parsePciField(const char* field);
 
+// The two hexadecimal digits after the text's "&REV_" (0..255); -1 when the
+// text has no such field or its digits are not hexadecimal.
+std::int32_t parsePciRevision(const char* text);
+
 // Cuts and parses the four fields of a device identifier text into the
-// device's field texts and IDs; an empty field leaves its ID at -1.
+// device's field texts and IDs; an empty field leaves its ID at -1. The
+// revision comes from parsePciRevision.
 void parseDeviceIdentifier(const char* idText, PrimaryDisplayDevice& device);
 
 // True when the matching-device text's vendor and device fields equal the

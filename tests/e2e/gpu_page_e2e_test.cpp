@@ -298,4 +298,73 @@ TEST(GpuPagePosing, AtiFields) {
   EXPECT_EQ(run.quit(), 0);
 }
 
+// Current GPUs, named by the database's current-chip rows or, for a chip they
+// do not list, by the PCI ID repository. No vendor library answers: every
+// field comes from the identifier and the one database lookup.
+struct PosingCase {
+  const char* hardwareId;
+  const char* name;
+  const char* codename;
+  const char* cores;  // the page's "Cores" text and karvexinfo's db.unified_shaders
+  const char* rops;
+  const char* tdp;    // karvexinfo's db.tdp_watts; the page shows "<n>W" or "N/A"
+  const char* screenshot;
+  const char* source;  // karvexinfo's db.source
+  const char* board;   // karvexinfo's db.board
+};
+
+const PosingCase kCurrentChips[] = {
+    {"PCI\\VEN_10DE&DEV_2684&SUBSYS_889D1043&REV_A1", "NVIDIA GeForce RTX 4090", "AD102", "16384",
+     "176", "450", "gpu_page_rtx4090.bmp", "current chips", "n.a."},
+    // One device ID, two models: the revision names the XTX.
+    {"PCI\\VEN_1002&DEV_744C&SUBSYS_E4711DA2&REV_C8", "AMD Radeon RX 7900 XTX", "Navi 31", "6144",
+     "192", "355", "gpu_page_rx7900xtx.bmp", "current chips",
+     "Sapphire Technology Limited NITRO+ RX 7900 XTX Vapor-X"},
+    {"PCI\\VEN_8086&DEV_56A0&SUBSYS_10208086&REV_08", "Intel Arc A770", "DG2", "4096", "128", "225",
+     "gpu_page_arc_a770.bmp", "current chips", "n.a."},
+    // Only the repository lists it: its name and codename, no counts.
+    {"PCI\\VEN_10DE&DEV_26B1&SUBSYS_16A110DE&REV_A1", "L6000 / RTX 6000 Ada Generation",
+     "AD102GL", "0", "-1", "0", "gpu_page_rtx6000ada.bmp", "PCI ID repository 2023.04.10",
+     "n.a."},
+};
+
+TEST(GpuPagePosing, CurrentChipsNamedOnThePageAndInKarvexinfo) {
+  const std::string adapter = testregistry::wineAdapterEnumKey();
+  ASSERT_FALSE(adapter.empty());
+  for (const PosingCase& c : kCurrentChips) {
+    SCOPED_TRACE(c.hardwareId);
+    testregistry::RegistrySandbox registry;
+    ASSERT_TRUE(registry.setMultiString(adapter, "HardwareID", c.hardwareId));
+    std::map<std::string, std::string> info = karvexinfo();
+    EXPECT_EQ(info["adapter.pci_identifier"].rfind(c.hardwareId, 0), 0u)
+        << info["adapter.pci_identifier"];
+    EXPECT_NE(info["db.row"], "-1");
+    EXPECT_EQ(info["db.name"], c.name);
+    EXPECT_EQ(info["db.codename"], c.codename);
+    EXPECT_EQ(info["db.unified_shaders"], c.cores);
+    EXPECT_EQ(info["db.vertex_shaders"], "0");
+    EXPECT_EQ(info["db.pixel_shaders"], "0");
+    EXPECT_EQ(info["db.rops"], c.rops);
+    EXPECT_EQ(info["db.tdp_watts"], c.tdp);
+    EXPECT_EQ(info["adapter.renderer_name"], c.name);
+    EXPECT_EQ(info["db.source"], c.source);
+    EXPECT_EQ(info["db.board"], c.board);
+
+    testsupport::BrowserDouble browser(ORVANTA_BROWSER_DOUBLE_DIR);
+    OrvantaRun run;
+    ASSERT_TRUE(run.start(uidriver::programFolder() + "orvanta.exe",
+                          uidriver::makeWorkFolder("gpupage-current"),
+                          {browser.environment(), kWebHost}));
+    ASSERT_TRUE(run.waitForPage());
+    Sleep(1500);
+    uidriver::saveScreenshot(screenshotPath(c.screenshot));
+    EXPECT_EQ(run.field(kRenderer), c.name);
+    EXPECT_EQ(run.field(1005), c.codename);
+    // A chip without a known count shows the page's "0vp,0pp" for no units.
+    EXPECT_EQ(run.field(1011), std::string(c.cores) == "0" ? "0vp,0pp" : c.cores);
+    EXPECT_EQ(run.field(1036), std::string(c.tdp) == "0" ? "N/A" : std::string(c.tdp) + "W");
+    EXPECT_EQ(run.quit(), 0);
+  }
+}
+
 }  // namespace

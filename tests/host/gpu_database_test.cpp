@@ -87,13 +87,21 @@ TEST(GpuDatabase, UnknownVendorDeviceZeroAndBadRows) {
     EXPECT_EQ(GpuDatabase::findRow(vendor, 0), -1) << vendor;
     EXPECT_EQ(GpuDatabase::findRow(vendor, 0xFFFF), -1) << vendor;
   }
-  // Rows past the end (the terminator included) do not exist.
+  // Rows past the end of the vendor's last source do not exist; the
+  // sub-table's own range ends at its row count (the terminator is the next
+  // source's first row, never the terminator itself).
   const GpuDatabaseTable* nv = GpuDatabase::table(0x10DE);
   ASSERT_NE(nv, nullptr);
-  EXPECT_EQ(GpuDatabase::row(0x10DE, nv->rowCount), nullptr);
-  EXPECT_STREQ(GpuDatabase::fullName(0x10DE, nv->rowCount), "Unknown");
+  EXPECT_EQ(GpuDatabase::source(0x10DE, nv->rowCount - 1), GpuDbSource::ChipTable);
+  EXPECT_NE(GpuDatabase::source(0x10DE, nv->rowCount), GpuDbSource::ChipTable);
+  EXPECT_NE(GpuDatabase::row(0x10DE, nv->rowCount)->fullName, nullptr);
+  std::int32_t end = nv->rowCount;
+  while (GpuDatabase::source(0x10DE, end) != GpuDbSource::None) ++end;
+  EXPECT_EQ(GpuDatabase::row(0x10DE, end), nullptr);
+  EXPECT_STREQ(GpuDatabase::fullName(0x10DE, end), "Unknown");
+  EXPECT_STREQ(GpuDatabase::codename(0x10DE, end + 3), "Unknown");
   EXPECT_STREQ(GpuDatabase::codename(0x10DE, -2), "Unknown");
-  EXPECT_EQ(GpuDatabase::value(0x10DE, nv->rowCount + 5, GpuDbField::Rops), 0);
+  EXPECT_EQ(GpuDatabase::value(0x10DE, end + 5, GpuDbField::Rops), 0);
 }
 
 TEST(GpuDatabase, DeviceMinusOneFindsTheFirstRowWithoutId) {

@@ -80,4 +80,28 @@ TEST(PciIdentifier, MatchingDeviceTextIsLowerCase) {
   EXPECT_FALSE(matchingDeviceIdFits(nullptr, -1, -1));
 }
 
+TEST(PciIdentifier, RevisionFieldWhereverTheTextHasOne) {
+  struct Case {
+    const char* text;
+    std::int32_t revision;
+  };
+  const Case cases[] = {
+      {"PCI\\VEN_1002&DEV_744C&SUBSYS_E4711DA2&REV_C8", 0xC8},
+      {"PCI\\VEN_1002&DEV_67DF&SUBSYS_0B311002&REV_e7", 0xE7},
+      {"PCI\\VEN_10DE&DEV_2684&REV_A1", 0xA1},  // no subsystem field
+      {"PCI\\VEN_10DE&DEV_2684&SUBSYS_00000000", -1},
+      {"PCI\\VEN_10DE&DEV_2684&SUBSYS_00000000&REV_", -1},
+      {"PCI\\VEN_10DE&DEV_2684&SUBSYS_00000000&REV_A", -1},
+      {"PCI\\VEN_10DE&DEV_2684&SUBSYS_00000000&REV_G1", -1},
+      {"", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parsePciRevision(c.text), c.revision) << c.text;
+    PrimaryDisplayDevice d;
+    parseDeviceIdentifier(c.text, d);
+    EXPECT_EQ(d.revisionId, c.revision) << c.text;
+  }
+  EXPECT_EQ(parsePciRevision(nullptr), -1);
+}
+
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(AtiBackend, DeviceMissingFromTheDatabaseIsNamedByAdl) {
   EXPECT_STREQ(k->getGpuName(0), "AMD Radeon Prototype 9999");
   EXPECT_STREQ(k->getGpuCodename(0), "unknown");
   const Pci p = pciOf(k, 0);
-  EXPECT_EQ(p.device, 0x9999u);
+  EXPECT_EQ(p.device, 0x7FF3u);
   EXPECT_EQ(p.subDevice, 0x1234u);
   EXPECT_EQ(p.subVendor, 0xABCDu);
   EXPECT_STREQ(k->getGpuMemoryType(0), "DDR3");
@@ -317,7 +317,7 @@ TEST_F(AtiBackend, MalformedAnswersAreClampedAndFailingCallsKeepValues) {
   EXPECT_EQ(name.size(), 127u);
   EXPECT_EQ(name.compare(0, 20, "Endless adapter name"), 0);
   EXPECT_EQ(std::strlen(k->getGpuMemoryType(0)), 127u);
-  EXPECT_EQ(pciOf(k, 0).device, 0x9999u);
+  EXPECT_EQ(pciOf(k, 0).device, 0x7FF3u);
 
   // A billion Overdrive levels: the count is cut to what the library holds.
   // The driver takes only a level record sized for its own count, so it

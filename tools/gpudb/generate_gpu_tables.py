@@ -7,6 +7,10 @@ checked in; run this again after editing a CSV file:
 
     python3 tools/gpudb/generate_gpu_tables.py
 
+It also reads karvex/data/gpu-database/current.csv, the chips of the last
+years (any maker, a row per device ID and, where one ID covers several
+models, per revision ID) and writes karvex/gpu_database_current.cpp.
+
 The host test GpuDatabaseTables.MatchTheCsvFiles fails when the compiled
 tables and the CSV files drift apart.
 """
@@ -58,30 +62,35 @@ def read_rows(path):
             line = reader.line_num
             if len(record) != len(COLUMNS):
                 fail(path, line, f"{len(record)} fields instead of {len(COLUMNS)}")
-            device = record[0]
-            if device == "-1":
-                device_id = -1
-            elif re.fullmatch(r"0x[0-9A-F]{4}", device):
-                device_id = int(device, 16)
-                if device_id == 0:
-                    fail(path, line, "device ID 0 is the terminator's")
-            else:
-                fail(path, line, f"bad device ID {device!r}")
-            codename, full_name = record[1], record[2]
-            for text in (codename, full_name):
-                if not text or text != text.strip() or len(text) > MAX_TEXT:
-                    fail(path, line, f"bad text {text!r}")
-            numbers = []
-            for name, value in zip(COLUMNS[3:8], record[3:8]):
-                if not re.fullmatch(r"-?[0-9]+", value):
-                    fail(path, line, f"{name} is not a number: {value!r}")
-                number = int(value)
-                low = -1 if name == "rops" else 0
-                if number < low or number > 100000:
-                    fail(path, line, f"{name} out of range: {number}")
-                numbers.append(number)
-            rows.append((device_id, codename, full_name, *numbers))
+            rows.append(read_fields(path, line, record[:8]))
     return rows
+
+
+def read_fields(path, line, record):
+    """deviceId, codename, fullName and the five numbers of one row."""
+    device = record[0]
+    if device == "-1":
+        device_id = -1
+    elif re.fullmatch(r"0x[0-9A-F]{4}", device):
+        device_id = int(device, 16)
+        if device_id == 0:
+            fail(path, line, "device ID 0 is the terminator's")
+    else:
+        fail(path, line, f"bad device ID {device!r}")
+    codename, full_name = record[1], record[2]
+    for text in (codename, full_name):
+        if not text or text != text.strip() or len(text) > MAX_TEXT:
+            fail(path, line, f"bad text {text!r}")
+    numbers = []
+    for name, value in zip(COLUMNS[3:8], record[3:8]):
+        if not re.fullmatch(r"-?[0-9]+", value):
+            fail(path, line, f"{name} is not a number: {value!r}")
+        number = int(value)
+        low = -1 if name == "rops" else 0
+        if number < low or number > 100000:
+            fail(path, line, f"{name} out of range: {number}")
+        numbers.append(number)
+    return (device_id, codename, full_name, *numbers)
 
 
 def write_table(stem, vendor_id, symbol, title, rows):
@@ -111,7 +120,79 @@ def write_table(stem, vendor_id, symbol, title, rows):
     return path
 
 
+CURRENT_COLUMNS = ["vendorId", "deviceId", "revisionId"] + COLUMNS[1:]
+
+
+def read_current_rows(path):
+    rows = []
+    seen = set()
+    with open(path, newline="", encoding="ascii") as f:
+        reader = csv.reader(f)
+        header = next(reader)
+        if header != CURRENT_COLUMNS:
+            fail(path, 1, f"unexpected columns {header}")
+        for record in reader:
+            line = reader.line_num
+            if len(record) != len(CURRENT_COLUMNS):
+                fail(path, line, f"{len(record)} fields instead of {len(CURRENT_COLUMNS)}")
+            vendor, device, revision = record[0], record[1], record[2]
+            if not re.fullmatch(r"0x[0-9A-F]{4}", vendor):
+                fail(path, line, f"bad vendor ID {vendor!r}")
+            if not re.fullmatch(r"0x[0-9A-F]{4}", device) or int(device, 16) == 0:
+                fail(path, line, f"bad device ID {device!r}")
+            if revision == "-1":
+                revision_id = -1
+            elif re.fullmatch(r"0x[0-9A-F]{2}", revision):
+                revision_id = int(revision, 16)
+            else:
+                fail(path, line, f"bad revision ID {revision!r}")
+            key = (vendor, device, revision)
+            if key in seen:
+                fail(path, line, f"repeated row for {key}")
+            seen.add(key)
+            if not record[-1]:
+                fail(path, line, "no source")
+            # The rest reads as a chip-table row.
+            _, codename, full_name, *numbers = read_fields(path, line, [device] + record[3:10])
+            rows.append((int(vendor, 16), revision_id, int(device, 16), codename, full_name,
+                         *numbers))
+    # Grouped by vendor (the lookup takes a vendor's rows as one range), in
+    # file order within a vendor.
+    rows.sort(key=lambda r: r[0])
+    return rows
+
+
+def write_current_table(rows):
+    path = os.path.join(OUT, "gpu_database_current.cpp")
+    lines = [
+        "// GPU database: current chips of every maker, by vendor, device and revision.",
+        "// Generated by tools/gpudb/generate_gpu_tables.py from",
+        "// karvex/data/gpu-database/current.csv; edit the CSV file and run the script.",
+        '#include "karvex/gpu_database.h"',
+        "",
+        "namespace Karvexnm {",
+        "",
+        "extern const CurrentGpuRow kCurrentGpuRows[] = {",
+        "    // vendorId, revisionId, {deviceId, codename, fullName, unified, vertex, pixel, ROPs, TDP}",
+    ]
+    for vendor, revision, device_id, codename, full_name, uni, vs, ps, rops, tdp in rows:
+        rev = "-1" if revision < 0 else f"0x{revision:02X}"
+        lines.append(f"    {{0x{vendor:04X}, {rev}, {{0x{device_id:04X}, {c_string(codename)}, "
+                     f"{c_string(full_name)}, {uni}, {vs}, {ps}, {rops}, {tdp}}}}},")
+    lines.append("    {0, -1, {0, nullptr, nullptr, 0, 0, 0, 0, 0}},  // terminator")
+    lines.append("};")
+    lines.append(f"extern const std::int32_t kCurrentGpuRowCount = {len(rows)};")
+    lines.append("")
+    lines.append("}  // namespace Karvexnm")
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    return path
+
+
 def main():
+    rows = read_current_rows(os.path.join(DATA, "current.csv"))
+    path = write_current_table(rows)
+    print(f"{os.path.relpath(path, ROOT)}: {len(rows)} rows")
     for stem, vendor_id, symbol, title in VENDORS:
         rows = read_rows(os.path.join(DATA, f"{stem}.csv"))
         path = write_table(stem, vendor_id, symbol, title, rows)

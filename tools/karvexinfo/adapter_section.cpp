@@ -1,8 +1,29 @@
+#include <string>
+
 #include "karvex/Karvex.h"
+#include "karvex/gpu_database_pci_ids.h"
 #include "karvex/hardware_context.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace karvexinfo {
+
+namespace {
+
+// Which of the database's sources named the primary adapter.
+std::string databaseSourceText(const Karvexnm::HardwareContext* hw) {
+  if (hw == nullptr) return "none";
+  using Karvexnm::GpuDbSource;
+  switch (Karvexnm::GpuDatabase::source(hw->primaryDevice.vendorId, hw->findPrimaryGpuRow())) {
+    case GpuDbSource::ChipTable: return "chip table";
+    case GpuDbSource::CurrentChips: return "current chips";
+    case GpuDbSource::Repository:
+      return std::string("PCI ID repository ") + Karvexnm::PciIdsTable::version();
+    case GpuDbSource::None: break;
+  }
+  return "none";
+}
+
+}  // namespace
 
 void printAdapterSection(Karvexnm::Karvex& k) {
   printBool("adapter.present", k.hasPrimaryAdapter());
@@ -53,6 +74,18 @@ void printAdapterSection(Karvexnm::Karvex& k) {
   printInt("db.pixel_shaders", k.getPixelShaders());
   printInt("db.rops", k.getRopCount());
   printInt("db.tdp_watts", k.getTdpWatts());
+  printText("db.source", databaseSourceText(hw).c_str());
+  // The board (subsystem) as the PCI ID repository names it.
+  const char* maker = "";
+  const char* model = "";
+  std::string board = "n.a.";
+  if (hw != nullptr &&
+      Karvexnm::PciIdsTable::board(hw->primaryDevice.vendorId, hw->primaryDevice.deviceId,
+                                   hw->primaryDevice.subVendorId, hw->primaryDevice.subDeviceId,
+                                   maker, model)) {
+    board = maker[0] != '\0' ? std::string(maker) + " " + model : std::string(model);
+  }
+  printText("db.board", board.c_str());
 }
 
 }  // namespace karvexinfo
