@@ -275,6 +275,11 @@ bool HardwareContext::enumerateAtiGpus() {
       if (rc == kAdlOk) {
         const AdlMemoryInfo m = decodeAdlMemoryInfo(mem);
         copyTruncated(r.memoryType, m.type);
+        // The registry's size wins; without one the driver's is taken.
+        if (r.memorySizeMB <= 0) {
+          const std::uint64_t mb = m.sizeBytes >> 20;
+          r.memorySizeMB = mb > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(mb);
+        }
         log.log("ATI/AMD - memory info: size:%lu, bandwidth:%lu, memoryInfo.strMemoryType:%s",
                 static_cast<unsigned long>(m.sizeBytes & 0xFFFFFFFFu),
                 static_cast<unsigned long>(m.bandwidth & 0xFFFFFFFFu), m.type);
