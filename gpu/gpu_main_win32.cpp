@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "gpu/karvex_gpu_source.h"
@@ -15,7 +16,7 @@
 #include "gpu/slot_refresh.h"
 #include "gpu/web_links.h"
 #include "karvex/Karvex.h"
-#include "karvex/hardware_context.h"
+#include "karvex/karvex_error.h"
 #include "karvex/safe_text.h"
 
 namespace Brontide {
@@ -474,9 +475,12 @@ int runMonitor(HINSTANCE instance) {
 
   Karvexnm::Karvex* k = library();
   // The monitor names NVAPI memory type 8 "unknown", as it always has.
-  if (Karvexnm::HardwareContext* hw = k->hardware()) hw->nvapi.gddr5Named = false;
+  k->setNvidiaGddr5Named(false);
   if (!k->initialize(2, 0)) {
-    MessageBoxA(nullptr, "Karvex Error!", kProductName, MB_OK | MB_ICONINFORMATION);
+    const char* reason = nullptr;
+    k->getLastError(&reason);
+    const std::string text = Karvexnm::failureBoxText("Karvex Error!", reason);
+    MessageBoxA(nullptr, text.c_str(), kProductName, MB_OK | MB_ICONINFORMATION);
     return 0;
   }
   k->sortGpusByBusId();

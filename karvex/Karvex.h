@@ -11,6 +11,7 @@
 
 #include "karvex/adapter_summary.h"
 #include "karvex/ati_state.h"
+#include "karvex/gpu_backend.h"
 #include "karvex/gpu_record.h"
 
 namespace Karvexnm {
@@ -30,6 +31,12 @@ class Karvex {
   bool shutdown();
   bool sortGpusByBusId();
   bool isInitialized() const;
+  // The last failure recorded during initialisation (karvex_error.h): its
+  // code, 0 when there is none, and its text ("" then) through text.
+  std::int32_t getLastError(const char** text);
+  // Whether NVAPI memory type 8 is named "GDDR5" (the default) or "unknown";
+  // set before initialize.
+  void setNvidiaGddr5Named(bool named);
 
   // ---- System information (karvex_system_getters.cpp) ----
   const char* getCpuName();
@@ -120,6 +127,10 @@ class Karvex {
   bool readGpuUsage(std::int32_t i, float* gpu, float* memoryController);
   bool readGpuVideoMemory(std::int32_t i, std::uint32_t* dedicatedKB, std::uint32_t* availableKB,
                           float* usagePercent);
+  // One reading of everything live about GPU i: temperatures with their minima
+  // and maxima, performance levels and current clocks (one performance-state
+  // query), fan, usage and video memory. False for a bad index.
+  bool sampleGpu(std::int32_t i, GpuSample* sample);
 
   // ---- NVIDIA (karvex_nvidia_getters.cpp) ----
   std::int32_t getNvMemoryTypeCode(std::int32_t i);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "karvex/Karvex.h"
+#include "karvex/karvex_error.h"
 #include "karvex/safe_text.h"
 #include "karvex/system_info.h"
 #include "orvanta/app/app_context.h"
@@ -190,14 +191,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (!karvex->initialize(0, 0, 64, 64, gApp.glContextMajor, gApp.glContextMinor)) {
     if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
     gApp.splashWindow = nullptr;
+    // The library's reason goes below the program's own text.
+    const char* reason = nullptr;
+    karvex->getLastError(&reason);
+    const std::string failure = Karvexnm::failureBoxText(kStartupFailedText, reason);
     if (reportExport.any()) {
       // No message box without a window: the reason goes to the error output.
-      WriteErrorLine(kStartupFailedText);
+      WriteErrorLine(failure.c_str());
       log->close();
       ReleaseAppResources();
       return 1;
     }
-    ShowError("%s", kStartupFailedText);
+    ShowError("%s", failure.c_str());
     log->close();
     ReleaseAppResources();
     return 0;
