@@ -363,6 +363,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
       if (wParam == kTimerElapsed) {
         ++c.elapsedSeconds;
+        refreshOpenClPresence();
         paintReport(hwnd);
         return 0;
       }
@@ -457,10 +458,14 @@ bool shutDownMonitor() {
 
 MonitorContext& monitorContext() { return g_context; }
 
-bool ensureOpenClPresence() {
+bool ensureOpenClPresence() { return g_context.openClPresent.load(); }
+
+void refreshOpenClPresence() {
   MonitorContext& c = g_context;
-  if (!c.openClPresent.load()) c.openClPresent.store(c.openCl.probe());
-  return c.openClPresent.load();
+  const std::uint32_t now = GetTickCount();
+  if (!c.openClSchedule.due(now, c.openClPresent.load())) return;
+  c.openClSchedule.ran(now);
+  c.openClPresent.store(c.openCl.probe());
 }
 
 int runMonitor(HINSTANCE instance) {
@@ -509,6 +514,7 @@ int runMonitor(HINSTANCE instance) {
 
   const std::int32_t n = k->getGpuRecordCount();
   c.gpuCount = n > 0 ? static_cast<std::uint32_t>(n) : 0;
+  refreshOpenClPresence();  // before the first paint, which only reads the result
   const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, false, c.scale);
   HWND hwnd = CreateWindowExA(0, className, kProductName, WS_OVERLAPPEDWINDOW | WS_VSCROLL,
                               CW_USEDEFAULT, 0, size.width, size.height, nullptr, nullptr,

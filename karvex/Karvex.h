@@ -11,6 +11,7 @@
 
 #include "karvex/adapter_summary.h"
 #include "karvex/ati_state.h"
+#include "karvex/display_adapter.h"
 #include "karvex/gpu_backend.h"
 #include "karvex/gpu_record.h"
 
@@ -87,6 +88,11 @@ class Karvex {
   std::int32_t getDisplayHeight();
   std::int32_t getDisplayRefreshRate();
   std::int32_t getDisplayBitsPerPixel();
+  // The primary device's PCI identifier text and its driver's registry
+  // strings as read; the primary adapter's GPU database row (-1: none).
+  const char* getPciIdentifierText();
+  const DriverStrings* getRegistryDriverStrings();
+  std::int32_t getPrimaryGpuRow();
 
   // ---- GPU list (karvex_gpu_list.cpp) ----
   std::int32_t getGpuRecordCount();
@@ -154,6 +160,11 @@ class Karvex {
   std::int32_t getAtiPhysicalAdapterCount();
   const AdlAdapterRecord* getAdlAdapterRecord(std::int32_t i);
   bool readAdlAdapterPerfLevels(std::int32_t i);
+  // The linked-GPU count of the driver escape (at least 1), the number of
+  // AdlAdapterRecords and the Overdrive temperature of record i (0 for none).
+  std::int32_t getAtiLinkedGpuCount();
+  std::int32_t getAdlAdapterCount();
+  float readAdlAdapterTemperature(std::int32_t i);
 
   // ---- OpenGL (karvex_opengl_getters.cpp) ----
   std::int32_t getGlMajor();

@@ -11,6 +11,13 @@ void put(T* out, T value) {
   if (out != nullptr) *out = value;
 }
 
+// Whether the record's back end has the reading at all.
+template <typename Fn>
+bool offers(const HardwareContext& hw, const GpuRecord& r, Fn GpuBackend::*reading) {
+  const GpuBackend* b = hw.backends.find(r.vendorKind, nullptr);
+  return b != nullptr && b->*reading != nullptr;
+}
+
 }  // namespace
 
 std::int32_t Karvex::getGpuRecordCount() {
@@ -206,23 +213,25 @@ bool Karvex::readGpuFan(std::int32_t i, float* percent, float* rpm) {
 bool Karvex::readGpuUsage(std::int32_t i, float* gpu, float* memoryController) {
   HardwareContext* hw = currentHardware();
   GpuRecord* r = gpuRecordAt(i);
-  if (hw == nullptr || r == nullptr) return false;
-  if (!readRecordUsage(hw->backends, hw->gpus, i)) return false;
+  // A back end without the reading answers nothing; a failed read gives the
+  // record's last values.
+  if (hw == nullptr || r == nullptr || !offers(*hw, *r, &GpuBackend::readUsage)) return false;
+  const bool ok = readRecordUsage(hw->backends, hw->gpus, i);
   put(gpu, r->gpuUsagePercent);
   put(memoryController, r->memoryControllerUsagePercent);
-  return true;
+  return ok;
 }
 
 bool Karvex::readGpuVideoMemory(std::int32_t i, std::uint32_t* dedicatedKB,
                                 std::uint32_t* availableKB, float* usagePercent) {
   HardwareContext* hw = currentHardware();
   GpuRecord* r = gpuRecordAt(i);
-  if (hw == nullptr || r == nullptr) return false;
-  if (!readRecordVideoMemory(hw->backends, hw->gpus, i)) return false;
+  if (hw == nullptr || r == nullptr || !offers(*hw, *r, &GpuBackend::readVideoMemory)) return false;
+  const bool ok = readRecordVideoMemory(hw->backends, hw->gpus, i);
   put(dedicatedKB, r->dedicatedVideoMemoryKB);
   put(availableKB, r->availableVideoMemoryKB);
   put(usagePercent, r->memoryUsagePercent);
-  return true;
+  return ok;
 }
 
 bool Karvex::sampleGpu(std::int32_t i, GpuSample* sample) {

@@ -80,16 +80,18 @@ void LogDetectedGpus(Karvex& k) {
   for (std::int32_t i = 0; i < count; ++i) {
     const char* name = k.getGpuName(i);
     trace("- GPU %d:  %s", i + 1, name ? name : "");
-    float temperature = 0.0f;
-    if (!k.readGpuTemperatures(i, &temperature, nullptr, nullptr, nullptr)) temperature = 0.0f;
+    // One sample: the temperature and every level from one driver round.
+    Karvexnm::GpuSample sample;
+    const bool sampled = k.sampleGpu(i, &sample);
+    const float temperature = sampled && sample.temperaturesRead ? sample.gpuTemp : 0.0f;
     trace("----> GPU temperature: %.3f" ORVANTA_DEGREE "C", static_cast<double>(temperature));
     const char* driver = k.getGpuDriverVersion(i);
     trace("----> Graphics driver: %s", driver ? driver : "");
-    const std::uint32_t levels = k.getGpuPerfLevelCount(i);
+    // The record's levels, as last read (kept when this read fails).
+    const std::uint32_t levels = sampled && sample.perfLevels != nullptr ? sample.perfLevelCount : 0;
     for (std::uint32_t level = 0; level < levels; ++level) {
-      std::uint32_t id = 0;
-      float gpuMHz = 0, memMHz = 0, shaderMHz = 0, volts = 0;
-      if (!k.readGpuPerfLevel(i, level, &id, &gpuMHz, &memMHz, &shaderMHz, &volts)) continue;
+      const Karvexnm::PerfLevel& p = sample.perfLevels[level];
+      const float gpuMHz = p.gpuMHz, memMHz = p.memoryMHz, shaderMHz = p.shaderMHz, volts = p.volts;
       if (i == 0) {
         if (gpuMHz > gApp.maxGpuClockMhz) gApp.maxGpuClockMhz = gpuMHz;
         if (memMHz > gApp.maxMemoryClockMhz) gApp.maxMemoryClockMhz = memMHz;

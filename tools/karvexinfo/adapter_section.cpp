@@ -1,5 +1,4 @@
 #include "karvex/Karvex.h"
-#include "karvex/hardware_context.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace karvexinfo {
@@ -22,20 +21,18 @@ void printAdapterSection(Karvexnm::Karvex& k) {
   printInt("display.refresh_hz", k.getDisplayRefreshRate());
 
   // The device identifier text and the registry driver strings as read.
-  const Karvexnm::HardwareContext* hw = k.hardware();
-  if (hw != nullptr) {
-    printText("adapter.pci_identifier", hw->primaryDevice.deviceIdText);
-    const Karvexnm::DriverStrings& d = hw->driver;
-    printText("driver.version", d.driverVersion);
-    printText("driver.desc", d.driverDesc);
-    printText("driver.date", d.driverDate);
-    printText("driver.opengl_name", d.openGlDriverName);
-    printText("driver.device_description", d.deviceDescriptionReg);
-    printText("driver.adapter_string", d.adapterString);
-    printText("driver.bios_string", d.biosString);
-    printText("driver.catalyst_version", d.catalystVersion);
-    printText("driver.release_version", d.catalystReleaseVersion);
-    printInt("driver.memory_size_bytes", d.memorySizeBytes);
+  if (const Karvexnm::DriverStrings* d = k.getRegistryDriverStrings()) {
+    printText("adapter.pci_identifier", k.getPciIdentifierText());
+    printText("driver.version", d->driverVersion);
+    printText("driver.desc", d->driverDesc);
+    printText("driver.date", d->driverDate);
+    printText("driver.opengl_name", d->openGlDriverName);
+    printText("driver.device_description", d->deviceDescriptionReg);
+    printText("driver.adapter_string", d->adapterString);
+    printText("driver.bios_string", d->biosString);
+    printText("driver.catalyst_version", d->catalystVersion);
+    printText("driver.release_version", d->catalystReleaseVersion);
+    printInt("driver.memory_size_bytes", d->memorySizeBytes);
   }
   printText("adapter.device_description", k.getDeviceDescription());
   printText("adapter.adapter_string", k.getAdapterString());
@@ -45,7 +42,7 @@ void printAdapterSection(Karvexnm::Karvex& k) {
   printInt("adapter.video_memory_mb", k.getVideoMemoryMB());
 
   // The primary adapter's GPU database row.
-  printInt("db.row", hw != nullptr ? hw->findPrimaryGpuRow() : -1);
+  printInt("db.row", k.getPrimaryGpuRow());
   printText("db.name", k.getDbRenderer());
   printText("db.codename", k.getCodename());
   printInt("db.unified_shaders", k.getUnifiedShaders());
