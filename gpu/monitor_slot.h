@@ -12,6 +12,9 @@
 
 namespace Brontide {
 
+// PCI vendor IDs a slot may carry; code decides by slotVendorKind, never by them.
+constexpr std::uint32_t kVendorIdNvidia = 0x10DE;
+constexpr std::uint32_t kVendorIdAti = 0x1002;
 constexpr std::size_t kSlotTextSize = 128;
 
 struct MonitorGpuSlot {
