@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "gpu/karvex_gpu_source.h"
@@ -15,7 +16,7 @@
 #include "gpu/slot_refresh.h"
 #include "gpu/web_links.h"
 #include "karvex/Karvex.h"
-#include "karvex/hardware_context.h"
+#include "karvex/karvex_error.h"
 #include "karvex/safe_text.h"
 
 namespace Brontide {
@@ -362,6 +363,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
       if (wParam == kTimerElapsed) {
         ++c.elapsedSeconds;
+        refreshOpenClPresence();
         paintReport(hwnd);
         return 0;
       }
@@ -456,10 +458,14 @@ bool shutDownMonitor() {
 
 MonitorContext& monitorContext() { return g_context; }
 
-bool ensureOpenClPresence() {
+bool ensureOpenClPresence() { return g_context.openClPresent.load(); }
+
+void refreshOpenClPresence() {
   MonitorContext& c = g_context;
-  if (!c.openClPresent.load()) c.openClPresent.store(c.openCl.probe());
-  return c.openClPresent.load();
+  const std::uint32_t now = GetTickCount();
+  if (!c.openClSchedule.due(now, c.openClPresent.load())) return;
+  c.openClSchedule.ran(now);
+  c.openClPresent.store(c.openCl.probe());
 }
 
 int runMonitor(HINSTANCE instance) {
@@ -474,9 +480,12 @@ int runMonitor(HINSTANCE instance) {
 
   Karvexnm::Karvex* k = library();
   // The monitor names NVAPI memory type 8 "unknown", as it always has.
-  if (Karvexnm::HardwareContext* hw = k->hardware()) hw->nvapi.gddr5Named = false;
+  k->setNvidiaGddr5Named(false);
   if (!k->initialize(2, 0)) {
-    MessageBoxA(nullptr, "Karvex Error!", kProductName, MB_OK | MB_ICONINFORMATION);
+    const char* reason = nullptr;
+    k->getLastError(&reason);
+    const std::string text = Karvexnm::failureBoxText("Karvex Error!", reason);
+    MessageBoxA(nullptr, text.c_str(), kProductName, MB_OK | MB_ICONINFORMATION);
     return 0;
   }
   k->sortGpusByBusId();
@@ -505,6 +514,7 @@ int runMonitor(HINSTANCE instance) {
 
   const std::int32_t n = k->getGpuRecordCount();
   c.gpuCount = n > 0 ? static_cast<std::uint32_t>(n) : 0;
+  refreshOpenClPresence();  // before the first paint, which only reads the result
   const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, false, c.scale);
   HWND hwnd = CreateWindowExA(0, className, kProductName, WS_OVERLAPPEDWINDOW | WS_VSCROLL,
                               CW_USEDEFAULT, 0, size.width, size.height, nullptr, nullptr,

@@ -40,22 +40,8 @@ class KarvexGpuSource final : public MonitorGpuSource {
   std::uint32_t getGpuPerfLevelCount(std::int32_t i) override {
     return k_->getGpuPerfLevelCount(i);
   }
-  bool readGpuTemperatures(std::int32_t i, float* g, float* b, float* m, float* p) override {
-    return k_->readGpuTemperatures(i, g, b, m, p);
-  }
-  bool readGpuTemperatureMinima(std::int32_t i, float* g, float* b, float* m, float* p) override {
-    return k_->readGpuTemperatureMinima(i, g, b, m, p);
-  }
-  bool readGpuTemperatureMaxima(std::int32_t i, float* g, float* b, float* m, float* p) override {
-    return k_->readGpuTemperatureMaxima(i, g, b, m, p);
-  }
-  bool readGpuPerfLevel(std::int32_t i, std::uint32_t level, std::uint32_t* id, float* g,
-                        float* m, float* s, float* v) override {
-    return k_->readGpuPerfLevel(i, level, id, g, m, s, v);
-  }
-  bool readGpuCurrentClocks(std::int32_t i, std::int32_t* id, float* g, float* m, float* s,
-                            float* v) override {
-    return k_->readGpuCurrentClocks(i, id, g, m, s, v);
+  bool sampleGpu(std::int32_t i, Karvexnm::GpuSample* sample) override {
+    return k_->sampleGpu(i, sample);
   }
   bool readGpuFan(std::int32_t i, float* percent, float* rpm) override {
     return k_->readGpuFan(i, percent, rpm);

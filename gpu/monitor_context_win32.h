@@ -48,6 +48,7 @@ struct MonitorContext {
   HWND mainWindow = nullptr;
 
   OpenClPresence openCl;
+  OpenClProbeSchedule openClSchedule;
   char webHost[256] = {};
 
   // The sensor log: options read before the refresh thread starts (read
@@ -69,7 +70,9 @@ void openGpuMemoryWindow();
 void closeGpuMemoryWindow();
 void showAboutBox();
 void openWebLink(std::int32_t redirectId);
-// Runs the OpenCL probe unless it has already succeeded; returns the flag.
+// Whether the OpenCL runtime was found (the last probe's result; no probe here).
 bool ensureOpenClPresence();
+// Runs the OpenCL probe when it is due (at start, then once a minute while absent).
+void refreshOpenClPresence();
 
 }  // namespace Brontide

@@ -12,6 +12,7 @@
 
 namespace Brontide {
 
+// PCI vendor IDs a slot may carry; code decides by slotVendorKind, never by them.
 constexpr std::uint32_t kVendorIdNvidia = 0x10DE;
 constexpr std::uint32_t kVendorIdAti = 0x1002;
 constexpr std::size_t kSlotTextSize = 128;
@@ -63,6 +64,12 @@ struct MonitorGpuSlot {
   float gpuMemoryUsage;
   float gpuMemoryControllerUsage;
 };
+
+// The library's vendor kind of a slot's PCI vendor (kVendorNone before the static pass).
+inline std::int32_t slotVendorKind(const MonitorGpuSlot& s) {
+  return s.vendorId == 0 ? Karvexnm::kVendorNone
+                         : Karvexnm::vendorKindFromPciVendor(static_cast<std::int32_t>(s.vendorId));
+}
 
 // Allocates count zero-filled slots as one block; null for a count of 0 or
 // when memory runs out.

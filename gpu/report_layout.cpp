@@ -110,8 +110,8 @@ void temperatureLine(ReportWriter& w, const char* label, float cur, float min, f
 }
 
 void layoutGpu(ReportWriter& w, const MonitorGpuSlot& g, std::uint32_t index, bool detailed) {
-  const bool nvidia = g.vendorId == kVendorIdNvidia;
-  const bool ati = g.vendorId == kVendorIdAti;
+  const bool nvidia = slotVendorKind(g) == Karvexnm::kVendorNvidia;
+  const bool ati = slotVendorKind(g) == Karvexnm::kVendorAti;
   const std::int32_t x = w.x;
   w.fill(x + 4, w.y + 2, x + 304, w.y + 22, kColourHeaderShadow);
   w.fill(x, w.y - 2, x + 300, w.y + 18, kColourHeaderBar);

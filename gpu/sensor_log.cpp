@@ -159,7 +159,7 @@ std::string sensorLogRows(const MonitorGpuSlot* slots, std::uint32_t count, cons
                            digits(elapsedMs % 1000, 3);
   for (std::uint32_t i = 0; i < count; ++i) {
     const MonitorGpuSlot& s = slots[i];
-    const bool nvidia = s.vendorId == kVendorIdNvidia;
+    const bool nvidia = slotVendorKind(s) == Karvexnm::kVendorNvidia;
     out += when;
     out += "," + std::to_string(i + 1);
     out += "," + csvField(boardMakerName(s.vendorId));

@@ -68,7 +68,8 @@ void staticPassOne(MonitorGpuSource& src, MonitorGpuSlot& s, std::int32_t i) {
     putText(s.driverVersion, text);
   }
   putText(s.operatingSystem, src.getOsDescription());
-  if (s.vendorId == kVendorIdAti) {
+  // Catalyst texts belong to the ATI/AMD driver's records only.
+  if (slotVendorKind(s) == Karvexnm::kVendorAti) {
     putText(s.catalystVersion, src.getGpuCatalystVersion(i));
     putText(s.catalystReleaseVersion, src.getGpuReleaseVersion(i));
     putText(s.catalystReleaseDate, src.getGpuDriverDate(i));
@@ -91,12 +92,11 @@ void staticPassOne(MonitorGpuSource& src, MonitorGpuSlot& s, std::int32_t i) {
     s.vertexPipelines = src.getGpuVertexShaders(i);
     s.pixelPipelines = src.getGpuPixelShaders(i);
   }
-  if (s.vendorId == kVendorIdNvidia) {
-    if (std::int32_t v = src.getGpuTpcCount(i)) s.tpcCount = v;
-    if (std::uint32_t v = src.getGpuTpcMask(i)) s.tpcMask = static_cast<std::int32_t>(v);
-    if (std::int32_t v = src.getGpuSmCount(i)) s.smCount = v;
-    if (std::int32_t v = src.getGpuSpCount(i)) s.spCount = v;
-  }
+  // Unit counts the driver reports (none for a back end without them).
+  if (std::int32_t v = src.getGpuTpcCount(i)) s.tpcCount = v;
+  if (std::uint32_t v = src.getGpuTpcMask(i)) s.tpcMask = static_cast<std::int32_t>(v);
+  if (std::int32_t v = src.getGpuSmCount(i)) s.smCount = v;
+  if (std::int32_t v = src.getGpuSpCount(i)) s.spCount = v;
   const std::int32_t tdp = src.getGpuTdpWatts(i);
   s.tdpWatts = tdp > 0 ? static_cast<std::uint32_t>(tdp) : 0;
   if (s.perfStates == nullptr) {
@@ -125,95 +125,43 @@ void putSensor(float current, float minimum, float maximum, float& cur, float& m
   }
 }
 
-// The highest GPU clock, memory clock and voltage over a set of states; each
-// starts at 0 and is replaced only by a strictly higher value.
-struct HighestClocks {
-  float gpuMHz = 0, memoryMHz = 0, volts = 0;
-  void take(float gpu, float mem, float v) {
-    if (gpu > gpuMHz) gpuMHz = gpu;
-    if (mem > memoryMHz) memoryMHz = mem;
-    if (v > volts) volts = v;
-  }
-};
-
+// Everything live of one GPU from one sample: one driver round of the
+// library per GPU and pass.
 void livePassOne(MonitorGpuSource& src, MonitorGpuSlot& s, std::int32_t i) {
-  float g = 0, b = 0, m = 0, p = 0;
-  if (src.readGpuTemperatures(i, &g, &b, &m, &p)) {
-    float gMin = 0, bMin = 0, mMin = 0, pMin = 0;
-    float gMax = 0, bMax = 0, mMax = 0, pMax = 0;
-    src.readGpuTemperatureMinima(i, &gMin, &bMin, &mMin, &pMin);
-    src.readGpuTemperatureMaxima(i, &gMax, &bMax, &mMax, &pMax);
-    putSensor(g, gMin, gMax, s.gpuTemp, s.gpuTempMin, s.gpuTempMax);
-    putSensor(b, bMin, bMax, s.pcbTemp, s.pcbTempMin, s.pcbTempMax);
-    putSensor(m, mMin, mMax, s.memoryTemp, s.memoryTempMin, s.memoryTempMax);
-    putSensor(p, pMin, pMax, s.vrmTemp, s.vrmTempMin, s.vrmTempMax);
+  Karvexnm::GpuSample sample;
+  if (!src.sampleGpu(i, &sample)) return;
+  if (sample.temperaturesRead) {
+    putSensor(sample.gpuTemp, sample.gpuTempMin, sample.gpuTempMax, s.gpuTemp, s.gpuTempMin,
+              s.gpuTempMax);
+    putSensor(sample.boardTemp, sample.boardTempMin, sample.boardTempMax, s.pcbTemp,
+              s.pcbTempMin, s.pcbTempMax);
+    putSensor(sample.memoryTemp, sample.memoryTempMin, sample.memoryTempMax, s.memoryTemp,
+              s.memoryTempMin, s.memoryTempMax);
+    putSensor(sample.powerSupplyTemp, sample.powerSupplyTempMin, sample.powerSupplyTempMax,
+              s.vrmTemp, s.vrmTempMin, s.vrmTempMax);
   }
-
-  // The highest clocks among this pass's successful state reads.
-  HighestClocks highest;
-  std::uint32_t statesRead = 0;
-  if (s.perfStates != nullptr) {
-    for (std::uint32_t k = 0; k < s.perfStateCount; ++k) {
-      std::uint32_t id = 0;
-      float gpu = 0, mem = 0, shader = 0, volts = 0;
-      if (src.readGpuPerfLevel(i, k, &id, &gpu, &mem, &shader, &volts)) {
-        Karvexnm::PerfLevel& e = s.perfStates[k];
-        e.levelId = id;
-        e.gpuMHz = gpu;
-        e.memoryMHz = mem;
-        e.shaderMHz = shader;
-        e.volts = volts;
-        highest.take(gpu, mem, volts);
-      }
-    }
-    statesRead = s.perfStateCount;
+  // The slot's states, as many as it has room for and the sample holds.
+  if (sample.perfLevelsRead && s.perfStates != nullptr && sample.perfLevels != nullptr) {
+    const std::uint32_t n =
+        s.perfStateCount < sample.perfLevelCount ? s.perfStateCount : sample.perfLevelCount;
+    for (std::uint32_t k = 0; k < n; ++k) s.perfStates[k] = sample.perfLevels[k];
   }
-
-  if (s.vendorId == kVendorIdNvidia) {
-    std::int32_t level = 0;
-    float gpu = 0, mem = 0, shader = 0, volts = 0;
-    if (src.readGpuCurrentClocks(i, &level, &gpu, &mem, &shader, &volts)) {
-      s.currentPerfState = level;
-      s.currentGpuMHz = gpu;
-      s.currentMemoryMHz = mem;
-      s.currentShaderMHz = shader;
-      s.currentVddc = volts;
-    }
+  if (sample.currentClocksRead) {
+    s.currentPerfState = sample.current.levelId;
+    s.currentGpuMHz = sample.current.gpuMHz;
+    s.currentMemoryMHz = sample.current.memoryMHz;
+    s.currentShaderMHz = sample.current.shaderMHz;
+    s.currentVddc = sample.current.volts;
   }
-  if (s.vendorId == kVendorIdAti) {
-    // Every state the library has now was just read above, unless its state
-    // count has changed since the static pass: then read them all again.
-    const std::uint32_t count = src.getGpuPerfLevelCount(i);
-    if (statesRead != count) {
-      highest = HighestClocks();
-      for (std::uint32_t k = 0; k < count; ++k) {
-        float gpu = 0, mem = 0, volts = 0;
-        if (!src.readGpuPerfLevel(i, k, nullptr, &gpu, &mem, nullptr, &volts)) continue;
-        highest.take(gpu, mem, volts);
-      }
-    }
-    s.currentPerfState = 0;
-    s.currentGpuMHz = highest.gpuMHz;
-    s.currentMemoryMHz = highest.memoryMHz;
-    s.currentShaderMHz = 0;
-    s.currentVddc = highest.volts;
+  if (sample.fanRead) {
+    s.fanPercent = sample.fanPercent;
+    s.fanRpm = sample.fanRpm;
   }
-
-  float percent = 0, rpm = 0;
-  if (src.readGpuFan(i, &percent, &rpm)) {
-    s.fanPercent = percent;
-    s.fanRpm = rpm;
+  if (sample.usageRead) {
+    s.gpuUsage = sample.gpuUsagePercent;
+    s.gpuMemoryControllerUsage = sample.memoryControllerUsagePercent;
   }
-  float usage = 0, controller = 0;
-  if (src.readGpuUsage(i, &usage, &controller)) {
-    s.gpuUsage = usage;
-    s.gpuMemoryControllerUsage = controller;
-  }
-  std::uint32_t dedicated = 0, available = 0;
-  float memoryUsage = 0;
-  if (src.readGpuVideoMemory(i, &dedicated, &available, &memoryUsage)) {
-    s.gpuMemoryUsage = memoryUsage;
-  }
+  if (sample.videoMemoryRead) s.gpuMemoryUsage = sample.memoryUsagePercent;
 }
 
 }  // namespace

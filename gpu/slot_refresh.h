@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "gpu/monitor_slot.h"
+#include "karvex/gpu_backend.h"
 
 namespace Brontide {
 
@@ -37,16 +38,9 @@ class MonitorGpuSource {
   virtual std::int32_t getGpuSmCount(std::int32_t i) = 0;
   virtual std::int32_t getGpuSpCount(std::int32_t i) = 0;
   virtual std::uint32_t getGpuPerfLevelCount(std::int32_t i) = 0;
-  virtual bool readGpuTemperatures(std::int32_t i, float* gpu, float* board, float* memory,
-                                   float* powerSupply) = 0;
-  virtual bool readGpuTemperatureMinima(std::int32_t i, float* gpu, float* board, float* memory,
-                                        float* powerSupply) = 0;
-  virtual bool readGpuTemperatureMaxima(std::int32_t i, float* gpu, float* board, float* memory,
-                                        float* powerSupply) = 0;
-  virtual bool readGpuPerfLevel(std::int32_t i, std::uint32_t level, std::uint32_t* id,
-                                float* gpuMHz, float* memMHz, float* shaderMHz, float* volts) = 0;
-  virtual bool readGpuCurrentClocks(std::int32_t i, std::int32_t* levelId, float* gpuMHz,
-                                    float* memMHz, float* shaderMHz, float* volts) = 0;
+  // One sample of everything live (temperatures with minima and maxima,
+  // states, current clocks, fan, usage, video memory).
+  virtual bool sampleGpu(std::int32_t i, Karvexnm::GpuSample* sample) = 0;
   virtual bool readGpuFan(std::int32_t i, float* percent, float* rpm) = 0;
   virtual bool readGpuUsage(std::int32_t i, float* gpu, float* memoryController) = 0;
   virtual bool readGpuVideoMemory(std::int32_t i, std::uint32_t* dedicatedKB,
@@ -60,8 +54,8 @@ class MonitorGpuSource {
 // Fills the facts of the first count slots (and allocates their state arrays).
 void runStaticPass(MonitorGpuSource& source, MonitorGpuSlot* slots, std::uint32_t count);
 
-// Reads the live values of the first count slots; a failing read keeps the
-// slot's previous values.
+// Reads the live values of the first count slots, one sample per GPU; a
+// failing read keeps the slot's previous values.
 void runLivePass(MonitorGpuSource& source, MonitorGpuSlot* slots, std::uint32_t count);
 
 // The driver version line's text of one GPU: its own driver text, else

@@ -11,6 +11,8 @@
 
 #include "karvex/adapter_summary.h"
 #include "karvex/ati_state.h"
+#include "karvex/display_adapter.h"
+#include "karvex/gpu_backend.h"
 #include "karvex/gpu_record.h"
 
 namespace Karvexnm {
@@ -30,6 +32,12 @@ class Karvex {
   bool shutdown();
   bool sortGpusByBusId();
   bool isInitialized() const;
+  // The last failure recorded during initialisation (karvex_error.h): its
+  // code, 0 when there is none, and its text ("" then) through text.
+  std::int32_t getLastError(const char** text);
+  // Whether NVAPI memory type 8 is named "GDDR5" (the default) or "unknown";
+  // set before initialize.
+  void setNvidiaGddr5Named(bool named);
 
   // ---- System information (karvex_system_getters.cpp) ----
   const char* getCpuName();
@@ -80,6 +88,11 @@ class Karvex {
   std::int32_t getDisplayHeight();
   std::int32_t getDisplayRefreshRate();
   std::int32_t getDisplayBitsPerPixel();
+  // The primary device's PCI identifier text and its driver's registry
+  // strings as read; the primary adapter's GPU database row (-1: none).
+  const char* getPciIdentifierText();
+  const DriverStrings* getRegistryDriverStrings();
+  std::int32_t getPrimaryGpuRow();
 
   // ---- GPU list (karvex_gpu_list.cpp) ----
   std::int32_t getGpuRecordCount();
@@ -120,6 +133,10 @@ class Karvex {
   bool readGpuUsage(std::int32_t i, float* gpu, float* memoryController);
   bool readGpuVideoMemory(std::int32_t i, std::uint32_t* dedicatedKB, std::uint32_t* availableKB,
                           float* usagePercent);
+  // One reading of everything live about GPU i: temperatures with their minima
+  // and maxima, performance levels and current clocks (one performance-state
+  // query), fan, usage and video memory. False for a bad index.
+  bool sampleGpu(std::int32_t i, GpuSample* sample);
 
   // ---- NVIDIA (karvex_nvidia_getters.cpp) ----
   std::int32_t getNvMemoryTypeCode(std::int32_t i);
@@ -143,6 +160,11 @@ class Karvex {
   std::int32_t getAtiPhysicalAdapterCount();
   const AdlAdapterRecord* getAdlAdapterRecord(std::int32_t i);
   bool readAdlAdapterPerfLevels(std::int32_t i);
+  // The linked-GPU count of the driver escape (at least 1), the number of
+  // AdlAdapterRecords and the Overdrive temperature of record i (0 for none).
+  std::int32_t getAtiLinkedGpuCount();
+  std::int32_t getAdlAdapterCount();
+  float readAdlAdapterTemperature(std::int32_t i);
 
   // ---- OpenGL (karvex_opengl_getters.cpp) ----
   std::int32_t getGlMajor();

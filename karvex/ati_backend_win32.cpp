@@ -13,6 +13,7 @@
 
 #include "karvex/adl_records.h"
 #include "karvex/driver_calls.h"
+#include "karvex/gpu_backend.h"
 #include "karvex/hardware_context.h"
 #include "karvex/log_channel.h"
 #include "karvex/safe_text.h"
@@ -275,6 +276,11 @@ bool HardwareContext::enumerateAtiGpus() {
       if (rc == kAdlOk) {
         const AdlMemoryInfo m = decodeAdlMemoryInfo(mem);
         copyTruncated(r.memoryType, m.type);
+        // The registry's size wins; without one the driver's is taken.
+        if (r.memorySizeMB <= 0) {
+          const std::uint64_t mb = m.sizeBytes >> 20;
+          r.memorySizeMB = mb > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(mb);
+        }
         log.log("ATI/AMD - memory info: size:%lu, bandwidth:%lu, memoryInfo.strMemoryType:%s",
                 static_cast<unsigned long>(m.sizeBytes & 0xFFFFFFFFu),
                 static_cast<unsigned long>(m.bandwidth & 0xFFFFFFFFu), m.type);
@@ -483,6 +489,37 @@ float HardwareContext::readAtidlTemperature(std::int32_t index) {
   if (d.getTemperature(index, 0, buf) != 0) return 0.0f;
   return decodeAdlTemperature(buf);
 }
+
+bool HardwareContext::readAtiPerfStates(GpuRecord& record, bool levels,
+                                        GpuCurrentClocks* current) {
+  if (current != nullptr) *current = GpuCurrentClocks{};
+  if (levels) return refreshAtiPerfLevels(record, true);
+  if (current == nullptr) return false;
+  // The driver names no current state: the level with the highest engine clock.
+  return readAtiCurrentClocks(record, &current->gpuMHz, &current->memoryMHz, &current->volts);
+}
+
+namespace {
+
+HardwareContext& contextOf(void* state) { return *static_cast<HardwareContext*>(state); }
+
+bool atiEnumerate(void* state, GpuList&) { return contextOf(state).enumerateAtiGpus(); }
+bool atiTemperatures(void* state, GpuRecord& r) { return contextOf(state).refreshAtiTemperature(r); }
+bool atiPerfStates(void* state, GpuRecord& r, bool levels, GpuCurrentClocks* current) {
+  return contextOf(state).readAtiPerfStates(r, levels, current);
+}
+bool atiFan(void* state, GpuRecord& r) { return contextOf(state).refreshAtiFan(r); }
+void atiRelease(void* state) { contextOf(state).releaseAdl(); }
+
+// No usage and no video memory report through ADL's Overdrive 5 functions.
+const GpuBackend kAtiBackend = {
+    "ATI/AMD", kVendorAti, atiEnumerate, atiTemperatures, atiPerfStates, atiFan,
+    nullptr,   nullptr,    atiRelease,   true,
+};
+
+}  // namespace
+
+const GpuBackend& atiGpuBackend() { return kAtiBackend; }
 
 void HardwareContext::releaseAdl() {
   adl.adapterInfo.clear();

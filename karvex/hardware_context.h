@@ -7,6 +7,7 @@
 
 #include "karvex/ati_state.h"
 #include "karvex/display_adapter.h"
+#include "karvex/gpu_backend.h"
 #include "karvex/gpu_database.h"
 #include "karvex/gpu_record.h"
 #include "karvex/nvidia_state.h"
@@ -29,7 +30,7 @@ struct PixelFormatRequest {
 
 class HardwareContext {
  public:
-  HardwareContext() = default;
+  HardwareContext();
   ~HardwareContext();
   HardwareContext(const HardwareContext&) = delete;
   HardwareContext& operator=(const HardwareContext&) = delete;
@@ -63,6 +64,8 @@ class HardwareContext {
   bool refreshNvidiaPerfLevels(GpuRecord& record);
   bool readNvidiaCurrentClocks(GpuRecord& record, std::int32_t* levelId, float* gpuMHz,
                                float* memMHz, float* shaderMHz, float* volts);
+  // One performance-state query for the levels, the current clocks or both.
+  bool readNvidiaPerfStates(GpuRecord& record, bool levels, GpuCurrentClocks* current);
   bool refreshNvidiaFan(GpuRecord& record);
   bool refreshNvidiaUsage(GpuRecord& record);
   bool refreshNvidiaVideoMemory(GpuRecord& record);
@@ -78,6 +81,8 @@ class HardwareContext {
   bool refreshAtiFan(GpuRecord& record);
   bool refreshAtiPerfLevels(GpuRecord& record, bool current);
   bool readAtiCurrentClocks(GpuRecord& record, float* gpuMHz, float* memMHz, float* volts);
+  // The current levels, or (levels false) the current clocks of readAtiCurrentClocks.
+  bool readAtiPerfStates(GpuRecord& record, bool levels, GpuCurrentClocks* current);
   float readAdlTemperature(std::int32_t index);
   float readAtidlTemperature(std::int32_t index);
   // Re-reads the current Overdrive levels of AdlAdapterRecord index.
@@ -101,6 +106,8 @@ class HardwareContext {
   AdlState adl;
   PixelFormatRequest pixelFormat;
   GpuList gpus;
+  // The vendor back ends serving the records (set up by the constructor).
+  GpuBackendSet backends;
   bool detectionSucceeded = false;  // the last detection step's result
   std::int32_t detectionRuns = 0;   // how often runHardwareDetection ran
 };

@@ -26,7 +26,7 @@ void HardwareContext::runHardwareDetection() {
   // 3. CPU, memory and operating system.
   describeSystem();
   // 4. NVIDIA GPUs.
-  enumerateNvidiaGpus();
+  nvidiaGpuBackend().enumerate(this, gpus);
   // 5. The NVIDIA control-panel library.
   loadNvcpl();
   // 6. ATI/AMD linked GPUs. The count is used only for an ATI/AMD primary
@@ -39,15 +39,19 @@ void HardwareContext::runHardwareDetection() {
   }
   adlLog().log("AtiMultiGPUAdapters = %d", adl.linkedGpuCount);
   // 7. ATI/AMD GPUs.
-  detectionSucceeded = enumerateAtiGpus();
+  detectionSucceeded = atiGpuBackend().enumerate(this, gpus);
+}
+
+HardwareContext::HardwareContext() {
+  backends.add(&nvidiaGpuBackend(), this);
+  backends.add(&atiGpuBackend(), this);
 }
 
 HardwareContext::~HardwareContext() { releaseAll(); }
 
 void HardwareContext::releaseAll() {
-  releaseNvapi();
+  backends.releaseAll();
   freeNvcpl();
-  releaseAdl();
   gpus.clear();
   gl.extensionNames.clear();
   gl.nvxGpuMemoryInfoListed = false;

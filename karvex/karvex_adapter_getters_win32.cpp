@@ -161,4 +161,19 @@ std::int32_t Karvex::getDisplayBitsPerPixel() {
   return currentDisplayMode(m) ? static_cast<std::int32_t>(m.dmBitsPerPel) : 0;
 }
 
+const char* Karvex::getPciIdentifierText() {
+  HardwareContext* hw = currentHardware();
+  return hw != nullptr ? hw->primaryDevice.deviceIdText : nullptr;
+}
+
+const DriverStrings* Karvex::getRegistryDriverStrings() {
+  HardwareContext* hw = currentHardware();
+  return hw != nullptr ? &hw->driver : nullptr;
+}
+
+std::int32_t Karvex::getPrimaryGpuRow() {
+  HardwareContext* hw = currentHardware();
+  return hw != nullptr ? hw->findPrimaryGpuRow() : -1;
+}
+
 }  // namespace Karvexnm

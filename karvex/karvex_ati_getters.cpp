@@ -22,4 +22,19 @@ bool Karvex::readAdlAdapterPerfLevels(std::int32_t i) {
   return hw != nullptr && hw->readAdlAdapterPerfLevels(i);
 }
 
+std::int32_t Karvex::getAtiLinkedGpuCount() {
+  HardwareContext* hw = currentHardware();
+  return hw != nullptr ? hw->adl.linkedGpuCount : 1;
+}
+
+std::int32_t Karvex::getAdlAdapterCount() {
+  HardwareContext* hw = currentHardware();
+  return hw != nullptr ? static_cast<std::int32_t>(hw->adl.adapters.size()) : 0;
+}
+
+float Karvex::readAdlAdapterTemperature(std::int32_t i) {
+  HardwareContext* hw = currentHardware();
+  return hw != nullptr ? hw->readAdlTemperature(i) : 0.0f;
+}
+
 }  // namespace Karvexnm

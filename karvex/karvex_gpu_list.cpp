@@ -1,4 +1,5 @@
-// The facade's per-GPU operations; live values go through the record's vendor back end.
+// The facade's per-GPU operations; live values go through the record's vendor
+// back end (gpu_backend.h), found by the record's vendor kind.
 #include "karvex/facade_access.h"
 
 namespace Karvexnm {
@@ -8,6 +9,13 @@ namespace {
 template <typename T>
 void put(T* out, T value) {
   if (out != nullptr) *out = value;
+}
+
+// Whether the record's back end has the reading at all.
+template <typename Fn>
+bool offers(const HardwareContext& hw, const GpuRecord& r, Fn GpuBackend::*reading) {
+  const GpuBackend* b = hw.backends.find(r.vendorKind, nullptr);
+  return b != nullptr && b->*reading != nullptr;
 }
 
 }  // namespace
@@ -119,9 +127,7 @@ bool Karvex::readGpuTemperatures(std::int32_t i, float* gpu, float* board, float
   HardwareContext* hw = currentHardware();
   GpuRecord* r = gpuRecordAt(i);
   if (hw == nullptr || r == nullptr) return false;
-  bool ok = false;
-  if (r->vendorKind == kVendorNvidia) ok = hw->refreshNvidiaTemperatures(*r);
-  else if (r->vendorKind == kVendorAti) ok = hw->refreshAtiTemperature(*r);
+  const bool ok = readRecordTemperatures(hw->backends, hw->gpus, i);
   put(gpu, r->gpuTemp);
   put(board, r->boardTemp);
   put(memory, r->memoryTemp);
@@ -163,8 +169,7 @@ bool Karvex::readGpuPerfLevel(std::int32_t i, std::uint32_t level, std::uint32_t
   HardwareContext* hw = currentHardware();
   GpuRecord* r = gpuRecordAt(i);
   if (hw == nullptr || r == nullptr) return false;
-  if (r->vendorKind == kVendorNvidia) hw->refreshNvidiaPerfLevels(*r);
-  else if (r->vendorKind == kVendorAti) hw->refreshAtiPerfLevels(*r, true);
+  readRecordPerfLevels(hw->backends, hw->gpus, i);
   if (r->perfLevels == nullptr || level >= r->perfLevelCount || level >= r->perfLevelCapacity()) {
     return false;
   }
@@ -182,23 +187,24 @@ bool Karvex::readGpuCurrentClocks(std::int32_t i, std::int32_t* levelId, float* 
   HardwareContext* hw = currentHardware();
   GpuRecord* r = gpuRecordAt(i);
   if (hw == nullptr || r == nullptr) return false;
-  if (r->vendorKind == kVendorNvidia) {
-    return hw->readNvidiaCurrentClocks(*r, levelId, gpuMHz, memMHz, shaderMHz, volts);
-  }
-  if (r->vendorKind == kVendorAti) {
-    put(shaderMHz, 0.0f);
-    return hw->readAtiCurrentClocks(*r, gpuMHz, memMHz, volts);
-  }
-  return false;
+  const GpuBackend* backend = hw->backends.find(r->vendorKind, nullptr);
+  // A back end whose driver names its states says "none" until it has read one.
+  if (backend != nullptr && !backend->currentFromLevels) put(levelId, -1);
+  GpuCurrentClocks c;
+  if (!readRecordCurrentClocks(hw->backends, hw->gpus, i, c)) return false;
+  if (c.hasLevelId) put(levelId, c.levelId);
+  put(gpuMHz, c.gpuMHz);
+  put(memMHz, c.memoryMHz);
+  put(shaderMHz, c.shaderMHz);
+  put(volts, c.volts);
+  return true;
 }
 
 bool Karvex::readGpuFan(std::int32_t i, float* percent, float* rpm) {
   HardwareContext* hw = currentHardware();
   GpuRecord* r = gpuRecordAt(i);
   if (hw == nullptr || r == nullptr) return false;
-  bool ok = false;
-  if (r->vendorKind == kVendorNvidia) ok = hw->refreshNvidiaFan(*r);
-  else if (r->vendorKind == kVendorAti) ok = hw->refreshAtiFan(*r);
+  const bool ok = readRecordFan(hw->backends, hw->gpus, i);
   put(percent, r->fanSpeedPercent);
   put(rpm, r->fanRpm);
   return ok;
@@ -207,8 +213,10 @@ bool Karvex::readGpuFan(std::int32_t i, float* percent, float* rpm) {
 bool Karvex::readGpuUsage(std::int32_t i, float* gpu, float* memoryController) {
   HardwareContext* hw = currentHardware();
   GpuRecord* r = gpuRecordAt(i);
-  if (hw == nullptr || r == nullptr || r->vendorKind != kVendorNvidia) return false;
-  const bool ok = hw->refreshNvidiaUsage(*r);
+  // A back end without the reading answers nothing; a failed read gives the
+  // record's last values.
+  if (hw == nullptr || r == nullptr || !offers(*hw, *r, &GpuBackend::readUsage)) return false;
+  const bool ok = readRecordUsage(hw->backends, hw->gpus, i);
   put(gpu, r->gpuUsagePercent);
   put(memoryController, r->memoryControllerUsagePercent);
   return ok;
@@ -218,12 +226,18 @@ bool Karvex::readGpuVideoMemory(std::int32_t i, std::uint32_t* dedicatedKB,
                                 std::uint32_t* availableKB, float* usagePercent) {
   HardwareContext* hw = currentHardware();
   GpuRecord* r = gpuRecordAt(i);
-  if (hw == nullptr || r == nullptr || r->vendorKind != kVendorNvidia) return false;
-  const bool ok = hw->refreshNvidiaVideoMemory(*r);
+  if (hw == nullptr || r == nullptr || !offers(*hw, *r, &GpuBackend::readVideoMemory)) return false;
+  const bool ok = readRecordVideoMemory(hw->backends, hw->gpus, i);
   put(dedicatedKB, r->dedicatedVideoMemoryKB);
   put(availableKB, r->availableVideoMemoryKB);
   put(usagePercent, r->memoryUsagePercent);
   return ok;
+}
+
+bool Karvex::sampleGpu(std::int32_t i, GpuSample* sample) {
+  HardwareContext* hw = currentHardware();
+  if (hw == nullptr || sample == nullptr) return false;
+  return sampleGpuRecord(hw->backends, hw->gpus, i, *sample);
 }
 
 }  // namespace Karvexnm

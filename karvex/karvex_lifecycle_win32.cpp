@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "karvex/Karvex.h"
+#include "karvex/karvex_error.h"
 #include "karvex/library_state.h"
 
 namespace Karvexnm {
@@ -66,6 +67,10 @@ void Karvex::releaseInstance() {
 
 bool Karvex::isInitialized() const { return libraryState().initialized; }
 
+std::int32_t Karvex::getLastError(const char** text) { return lastKarvexError(text); }
+
+void Karvex::setNvidiaGddr5Named(bool named) { libraryState().nvidiaGddr5Named = named; }
+
 RenderWindow* Karvex::currentRenderWindow() { return libraryState().current; }
 
 HardwareContext* Karvex::hardware() {
@@ -82,15 +87,24 @@ bool Karvex::initialize(std::int32_t x, std::int32_t y, std::int32_t width, std:
   LibraryState& st = libraryState();
   if (st.initialized) return true;
   RenderWindow* rw = st.current;
-  if (rw == nullptr) return false;
+  if (rw == nullptr) {
+    recordKarvexError(kKarvexErrorNoRenderWindow, "the library has no render window");
+    return false;
+  }
   // A second call after a run that found no primary display device must not
   // enumerate the vendor libraries again. The mark belongs to the window: the
   // window of a facade created after releaseInstance has not been probed.
   if (rw->detectionComplete()) return true;
 
+  clearKarvexError();
   HWND window = createHiddenWindow(x, y, width, height);
-  if (window == nullptr) return false;
+  if (window == nullptr) {
+    recordKarvexError(kKarvexErrorNoHiddenWindow, "the hidden window could not be created (error %lu)",
+                      static_cast<unsigned long>(GetLastError()));
+    return false;
+  }
   rw->setHiddenWindow(window);
+  rw->hardware().nvapi.gddr5Named = st.nvidiaGddr5Named;
 
   if (!rw->create(window, 32, 24, 8, 0, glMajor, glMinor)) {
     rw->releaseContext();
@@ -105,7 +119,10 @@ bool Karvex::initialize(std::int32_t x, std::int32_t y, std::int32_t width, std:
   st.vista = std::strstr(hw.system.osDescription, "Vista") != nullptr;
   readPhysXRegistry(st.physXVersion, st.physXOnGpu);
   rw->markDetectionComplete();
-  if (!hw.primaryDevice.found) return true;
+  if (!hw.primaryDevice.found) {
+    recordKarvexError(kKarvexErrorNoDisplayAdapter, "no display adapter found");
+    return true;
+  }
   st.initialized = true;
   buildAdapterSummary(hw, st.summary);
   return true;

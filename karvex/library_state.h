@@ -25,6 +25,7 @@ struct LibraryState {
   bool physXOnGpu = false;
   char directXText[256] = {};
   char nvcplBoardFamilyText[32] = {};
+  bool nvidiaGddr5Named = true;  // setNvidiaGddr5Named, handed to each detection
 };
 
 LibraryState& libraryState();

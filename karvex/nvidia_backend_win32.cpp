@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "karvex/driver_calls.h"
+#include "karvex/gpu_backend.h"
 #include "karvex/hardware_context.h"
 #include "karvex/log_channel.h"
 #include "karvex/nvapi_access.h"
@@ -259,22 +260,46 @@ bool HardwareContext::refreshNvidiaPerfLevels(GpuRecord& r) {
 bool HardwareContext::readNvidiaCurrentClocks(GpuRecord& r, std::int32_t* levelId, float* gpuMHz,
                                               float* memMHz, float* shaderMHz, float* volts) {
   if (levelId != nullptr) *levelId = -1;
-  if (r.vendorKind != kVendorNvidia) return false;
-  std::uint32_t state = 0;
-  if (!nvQueryGpuWord(nvapi, nvapi_id::kCurrentPerfState, r.gpuHandle, state)) return false;
-  std::uint32_t words[kNvPerfStatesBytes / 4];
-  if (!nvQueryGpuRecord(nvapi, nvapi_id::kPerfStates, r.gpuHandle, -1, words, sizeof words,
-                        kNvPerfStatesVersion)) {
-    return false;
-  }
-  NvCurrentClocks c;
-  if (!decodeNvCurrentClocks(words, sizeof words / 4, state, c)) return false;
+  GpuCurrentClocks c;
+  if (!readNvidiaPerfStates(r, false, &c) || c.levelId < 0) return false;
   if (levelId != nullptr) *levelId = c.levelId;
   if (gpuMHz != nullptr) *gpuMHz = c.gpuMHz;
   if (memMHz != nullptr) *memMHz = c.memoryMHz;
   if (shaderMHz != nullptr) *shaderMHz = c.shaderMHz;
   if (volts != nullptr) *volts = c.volts;
   return true;
+}
+
+bool HardwareContext::readNvidiaPerfStates(GpuRecord& r, bool levels, GpuCurrentClocks* current) {
+  if (current != nullptr) *current = GpuCurrentClocks{};
+  if (r.vendorKind != kVendorNvidia) return false;
+  // The current state's number first: without it there are no current clocks
+  // (and, when only they are asked for, no reason to read the states).
+  std::uint32_t state = 0;
+  const bool stateKnown =
+      current != nullptr && nvQueryGpuWord(nvapi, nvapi_id::kCurrentPerfState, r.gpuHandle, state);
+  if (!levels && !stateKnown) return false;
+  std::uint32_t words[kNvPerfStatesBytes / 4];
+  if (!nvQueryGpuRecord(nvapi, nvapi_id::kPerfStates, r.gpuHandle, -1, words, sizeof words,
+                        kNvPerfStatesVersion)) {
+    return false;
+  }
+  bool ok = true;
+  if (levels) ok = decodeNvPerfStates(words, sizeof words / 4, r);
+  if (stateKnown) {
+    NvCurrentClocks c;
+    if (decodeNvCurrentClocks(words, sizeof words / 4, state, c)) {
+      current->levelId = c.levelId;
+      current->hasLevelId = true;
+      current->gpuMHz = c.gpuMHz;
+      current->memoryMHz = c.memoryMHz;
+      current->shaderMHz = c.shaderMHz;
+      current->volts = c.volts;
+    } else if (!levels) {
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 bool HardwareContext::refreshNvidiaFan(GpuRecord& r) {
@@ -326,6 +351,38 @@ bool HardwareContext::refreshNvidiaVideoMemory(GpuRecord& r) {
   }
   return decodeNvDisplayMemory(words, sizeof words / 4, r);
 }
+
+namespace {
+
+HardwareContext& contextOf(void* state) { return *static_cast<HardwareContext*>(state); }
+
+bool nvidiaEnumerate(void* state, GpuList&) {
+  HardwareContext& hw = contextOf(state);
+  const std::int32_t before = hw.gpus.size();
+  hw.enumerateNvidiaGpus();
+  return hw.gpus.size() > before;
+}
+bool nvidiaTemperatures(void* state, GpuRecord& r) {
+  return contextOf(state).refreshNvidiaTemperatures(r);
+}
+bool nvidiaPerfStates(void* state, GpuRecord& r, bool levels, GpuCurrentClocks* current) {
+  return contextOf(state).readNvidiaPerfStates(r, levels, current);
+}
+bool nvidiaFan(void* state, GpuRecord& r) { return contextOf(state).refreshNvidiaFan(r); }
+bool nvidiaUsage(void* state, GpuRecord& r) { return contextOf(state).refreshNvidiaUsage(r); }
+bool nvidiaVideoMemory(void* state, GpuRecord& r) {
+  return contextOf(state).refreshNvidiaVideoMemory(r);
+}
+void nvidiaRelease(void* state) { contextOf(state).releaseNvapi(); }
+
+const GpuBackend kNvidiaBackend = {
+    "NVIDIA",        kVendorNvidia, nvidiaEnumerate,   nvidiaTemperatures, nvidiaPerfStates,
+    nvidiaFan,       nvidiaUsage,   nvidiaVideoMemory, nvidiaRelease,      false,
+};
+
+}  // namespace
+
+const GpuBackend& nvidiaGpuBackend() { return kNvidiaBackend; }
 
 void HardwareContext::releaseNvapi() {
   const bool gddr5Named = nvapi.gddr5Named;

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <GL/wglew.h>
 
+#include "karvex/karvex_error.h"
 #include "karvex/opengl_msaa_modes.h"
 #include "karvex/opengl_probe_win32.h"
 #include "karvex/render_window.h"
@@ -76,10 +77,19 @@ bool RenderWindow::createContext() {
 
   HWND window = static_cast<HWND>(req.window);
   HDC dc = window != nullptr ? GetDC(window) : nullptr;
-  if (dc == nullptr) return false;
+  auto record = [&](const char* reason) {
+    recordKarvexError(kKarvexErrorNoGlContext,
+                      "no OpenGL context of version %d.%d could be created: %s",
+                      static_cast<int>(glMajor_), static_cast<int>(glMinor_), reason);
+  };
+  if (dc == nullptr) {
+    record("the window has no device context");
+    return false;
+  }
   req.deviceContext = dc;
   HGLRC rc = nullptr;
-  auto fail = [&]() {
+  auto fail = [&](const char* reason) {
+    record(reason);
     if (rc != nullptr) wglDeleteContext(rc);
     if (!req.deviceContextOwnedByWindow) ReleaseDC(window, dc);
     req.deviceContext = nullptr;
@@ -99,7 +109,8 @@ bool RenderWindow::createContext() {
   } else {
     format = ChoosePixelFormat(dc, &pfd);
   }
-  if (format == 0 || !SetPixelFormat(dc, format, &pfd)) return fail();
+  if (format == 0) return fail("no pixel format matches the request");
+  if (!SetPixelFormat(dc, format, &pfd)) return fail("the pixel format could not be set");
 
   // 3. Attribute path.
   const WglEntryPoints& wgl = wglEntryPoints();
@@ -125,7 +136,8 @@ bool RenderWindow::createContext() {
   // 4. Legacy context.
   if (rc == nullptr) rc = wglCreateContext(dc);
   // 5. Nothing to make current.
-  if (rc == nullptr || !wglMakeCurrent(dc, rc)) return fail();
+  if (rc == nullptr) return fail("the driver created no context");
+  if (!wglMakeCurrent(dc, rc)) return fail("the context could not be made current");
   req.glContext = rc;
   timings_.contextMs = watch.lapMs();
 

@@ -158,6 +158,17 @@ void SetWindowTextIfChanged(HWND window, const char* text) {
   if (lstrcmpA(current, text) != 0) SetWindowTextA(window, text);
 }
 
+// The last temperature the title was made from (UpdateTemperatureTitle).
+float gLastTitleCelsius = 0.0f;
+
+void ShowTemperatureTitle(float celsius) {
+  char title[128];
+  if (gApp.mainWindow &&
+      FormatTemperatureTitle(title, sizeof title, celsius, gApp.showProductInTitle != 0)) {
+    SetWindowTextIfChanged(gApp.mainWindow, title);
+  }
+}
+
 void OnTimer() {
   if (gApp.temperatureAvailable == 1) RefreshTemperature();
 }
@@ -191,7 +202,8 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         gApp.demoFrameDelayMs = 0;
         gApp.showProductInTitle = 1;
       }
-      UpdateTemperatureTitle();
+      // The timer's last reading: no driver call while the window is sized.
+      ShowTemperatureTitle(gLastTitleCelsius);
       return FALSE;
     case WM_CTLCOLORSTATIC:
       if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == IDC_DEMO_GROUP) {
@@ -240,11 +252,8 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
 
 float UpdateTemperatureTitle() {
   const float celsius = Karvex::getInstance()->getMainGpuTemperature(0);
-  char title[128];
-  if (gApp.mainWindow &&
-      FormatTemperatureTitle(title, sizeof title, celsius, gApp.showProductInTitle != 0)) {
-    SetWindowTextIfChanged(gApp.mainWindow, title);
-  }
+  gLastTitleCelsius = celsius;
+  ShowTemperatureTitle(celsius);
   return celsius;
 }
 

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include "karvex/Karvex.h"
-#include "karvex/ati_state.h"
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "karvex/Karvex.h"
+#include "karvex/karvex_error.h"
 #include "karvex/safe_text.h"
 #include "karvex/system_info.h"
 #include "orvanta/app/app_context.h"
@@ -79,16 +80,18 @@ void LogDetectedGpus(Karvex& k) {
   for (std::int32_t i = 0; i < count; ++i) {
     const char* name = k.getGpuName(i);
     trace("- GPU %d:  %s", i + 1, name ? name : "");
-    float temperature = 0.0f;
-    if (!k.readGpuTemperatures(i, &temperature, nullptr, nullptr, nullptr)) temperature = 0.0f;
+    // One sample: the temperature and every level from one driver round.
+    Karvexnm::GpuSample sample;
+    const bool sampled = k.sampleGpu(i, &sample);
+    const float temperature = sampled && sample.temperaturesRead ? sample.gpuTemp : 0.0f;
     trace("----> GPU temperature: %.3f" ORVANTA_DEGREE "C", static_cast<double>(temperature));
     const char* driver = k.getGpuDriverVersion(i);
     trace("----> Graphics driver: %s", driver ? driver : "");
-    const std::uint32_t levels = k.getGpuPerfLevelCount(i);
+    // The record's levels, as last read (kept when this read fails).
+    const std::uint32_t levels = sampled && sample.perfLevels != nullptr ? sample.perfLevelCount : 0;
     for (std::uint32_t level = 0; level < levels; ++level) {
-      std::uint32_t id = 0;
-      float gpuMHz = 0, memMHz = 0, shaderMHz = 0, volts = 0;
-      if (!k.readGpuPerfLevel(i, level, &id, &gpuMHz, &memMHz, &shaderMHz, &volts)) continue;
+      const Karvexnm::PerfLevel& p = sample.perfLevels[level];
+      const float gpuMHz = p.gpuMHz, memMHz = p.memoryMHz, shaderMHz = p.shaderMHz, volts = p.volts;
       if (i == 0) {
         if (gpuMHz > gApp.maxGpuClockMhz) gApp.maxGpuClockMhz = gpuMHz;
         if (memMHz > gApp.maxMemoryClockMhz) gApp.maxMemoryClockMhz = memMHz;
@@ -190,14 +193,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (!karvex->initialize(0, 0, 64, 64, gApp.glContextMajor, gApp.glContextMinor)) {
     if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
     gApp.splashWindow = nullptr;
+    // The library's reason goes below the program's own text.
+    const char* reason = nullptr;
+    karvex->getLastError(&reason);
+    const std::string failure = Karvexnm::failureBoxText(kStartupFailedText, reason);
     if (reportExport.any()) {
       // No message box without a window: the reason goes to the error output.
-      WriteErrorLine(kStartupFailedText);
+      WriteErrorLine(failure.c_str());
       log->close();
       ReleaseAppResources();
       return 1;
     }
-    ShowError("%s", kStartupFailedText);
+    ShowError("%s", failure.c_str());
     log->close();
     ReleaseAppResources();
     return 0;

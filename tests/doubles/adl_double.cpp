@@ -66,6 +66,7 @@ struct Double {
   int numberResult = kOk, infoResult = kOk;
   std::vector<SimAdapter> adapters;
   long long calls = 0;
+  long long levelCalls = 0;  // Overdrive performance-level queries
   long long levelSizeRejections = 0;  // level buffers not sized for the adapter's levels
   void* kept = nullptr;  // memory obtained through the caller's allocation callback
 };
@@ -286,6 +287,7 @@ ADL_EXPORT int __cdecl ADL_Overdrive5_ODParameters_Get(int adapterIndex, void* r
 
 ADL_EXPORT int __cdecl ADL_Overdrive5_ODPerformanceLevels_Get(int adapterIndex, int isDefault, void* record) {
   if (!ready()) return kErrNotInit;
+  ++g.levelCalls;
   SimAdapter* a = find(adapterIndex);
   if (a == nullptr || record == nullptr) return kErrInvalidParam;
   unsigned char* p = static_cast<unsigned char*>(record);
@@ -317,6 +319,7 @@ ADL_EXPORT long long __cdecl AdlDouble_Query(const char* what) {
   if (std::strcmp(what, "created") == 0) return g.created ? 1 : 0;
   if (std::strcmp(what, "callback_memory") == 0) return g.kept != nullptr ? 1 : 0;
   if (std::strcmp(what, "level_size_rejections") == 0) return g.levelSizeRejections;
+  if (std::strcmp(what, "level_calls") == 0) return g.levelCalls;
   return -1;
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -465,13 +466,25 @@ void* fp(R(__cdecl* f)(Args...)) {
 }  // namespace
 
 // Test hook: how the library drove the double. "display_memory_calls",
-// "default_display_memory_calls" (handle 0), "calls_in_progress"; -1 otherwise.
+// "default_display_memory_calls" (handle 0), "calls_in_progress",
+// "perf_state_calls" (performance-state queries over every GPU) and
+// "perf_state_calls.<n>" (those of GPU n); -1 otherwise.
 extern "C" __declspec(dllexport) long long __cdecl NvapiDouble_Query(const char* what) {
   if (what == nullptr) return -1;
   const Simulation& s = sim();
   if (std::strcmp(what, "display_memory_calls") == 0) return s.displayMemoryCalls;
   if (std::strcmp(what, "default_display_memory_calls") == 0) return s.defaultDisplayMemoryCalls;
   if (std::strcmp(what, "calls_in_progress") == 0) return g_callsInProgress.load();
+  if (std::strcmp(what, "perf_state_calls") == 0) {
+    long long sum = 0;
+    for (const SimGpu& gpu : s.gpus) sum += gpu.perfCalls;
+    return sum;
+  }
+  if (std::strncmp(what, "perf_state_calls.", 17) == 0) {
+    const long long n = std::atoll(what + 17);
+    if (n < 0 || n >= static_cast<long long>(s.gpus.size())) return -1;
+    return s.gpus[static_cast<std::size_t>(n)].perfCalls;
+  }
   return -1;
 }
 

@@ -528,7 +528,11 @@ TEST(GpuMonitor, KarvexErrorWhenTheLibraryCannotInitialise) {
   ASSERT_TRUE(m.started());
   HWND box = m.waitForWindow("#32770", "Brontide");
   ASSERT_NE(box, nullptr) << "no message box captioned Brontide";
-  EXPECT_EQ(messageBoxText(box), "Karvex Error!");
+  const std::string text = messageBoxText(box);
+  // The program's own text first, the library's reason below it.
+  EXPECT_EQ(text.rfind("Karvex Error!\n\nno OpenGL context of version 2.0 could be created: ", 0),
+            0u)
+      << text;
   EXPECT_EQ(m.waitForWindow("GPUV", "Brontide v0.3.1", 200), nullptr) << "no main window";
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   unsigned long code = 1;

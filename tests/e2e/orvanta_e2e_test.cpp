@@ -400,7 +400,11 @@ TEST(OrvantaNoGl, StartupErrorIsShownAndTheExitCodeIsZero) {
   uidriver::MessageBoxInfo box;
   ASSERT_TRUE(run.app.waitForMessageBox(kStartTimeoutMs, &box)) << "no error box";
   EXPECT_EQ(box.caption, "Orvanta Error");
-  EXPECT_EQ(box.text, "Could not initialize Karvex. Orvanta startup failed. Bye!");
+  // The program's own text first, the library's reason below it.
+  EXPECT_EQ(box.text.rfind("Could not initialize Karvex. Orvanta startup failed. Bye!\n\n"
+                           "no OpenGL context of version ", 0),
+            0u)
+      << box.text;
   // The splash is gone and no main window was made.
   for (HWND w : run.app.windows()) {
     EXPECT_EQ(uidriver::windowText(w).rfind("Pelwick Orvanta", 0), std::string::npos);

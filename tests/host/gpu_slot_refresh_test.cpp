@@ -34,7 +34,7 @@ struct FakeGpu {
   Temps minimum{1000, 1000, 1000, 1000};
   Temps maximum{-1000, -1000, -1000, -1000};
   std::size_t reads = 0;
-  std::size_t perfLevelReads = 0;  // calls of readGpuPerfLevel, each a driver round trip
+  std::size_t samples = 0;  // calls of sampleGpu, each one driver round of the library
 };
 
 class FakeSource final : public MonitorGpuSource {
@@ -89,52 +89,44 @@ class FakeSource final : public MonitorGpuSource {
   std::uint32_t getGpuPerfLevelCount(std::int32_t i) override {
     return at(i) ? static_cast<std::uint32_t>(at(i)->levels.size()) : 0;
   }
-  bool readGpuTemperatures(std::int32_t i, float* g, float* b, float* m, float* p) override {
-    FakeGpu* f = at(i);
-    if (!f || f->temps.empty()) return false;
-    const std::size_t k = f->reads < f->temps.size() ? f->reads : f->temps.size() - 1;
-    ++f->reads;
-    f->current = f->temps[k];
-    put(f->current, g, b, m, p);
-    return true;
-  }
-  // As the library: each current value is folded in first.
-  bool readGpuTemperatureMinima(std::int32_t i, float* g, float* b, float* m, float* p) override {
+  // As the library's sample: each current value is folded into the minima and
+  // maxima; the NVIDIA driver names its current state, ATI/AMD's current
+  // clocks are the highest of its states.
+  bool sampleGpu(std::int32_t i, Karvexnm::GpuSample* out) override {
     FakeGpu* f = at(i);
     if (!f) return false;
+    ++f->samples;
+    Karvexnm::GpuSample s;
+    if (!f->temps.empty()) {
+      const std::size_t k = f->reads < f->temps.size() ? f->reads : f->temps.size() - 1;
+      ++f->reads;
+      f->current = f->temps[k];
+      s.temperaturesRead = true;
+    }
     fold(f->minimum, f->current, [](float x, float y) { return x < y; });
-    put(f->minimum, g, b, m, p);
-    return true;
-  }
-  bool readGpuTemperatureMaxima(std::int32_t i, float* g, float* b, float* m, float* p) override {
-    FakeGpu* f = at(i);
-    if (!f) return false;
     fold(f->maximum, f->current, [](float x, float y) { return x > y; });
-    put(f->maximum, g, b, m, p);
-    return true;
-  }
-  bool readGpuPerfLevel(std::int32_t i, std::uint32_t level, std::uint32_t* id, float* g, float* m,
-                        float* s, float* v) override {
-    FakeGpu* f = at(i);
-    if (!f) return false;
-    ++f->perfLevelReads;
-    if (level >= f->levels.size()) return false;
-    const Karvexnm::PerfLevel& l = f->levels[level];
-    if (id) *id = l.levelId;
-    if (g) *g = l.gpuMHz;
-    if (m) *m = l.memoryMHz;
-    if (s) *s = l.shaderMHz;
-    if (v) *v = l.volts;
-    return true;
-  }
-  bool readGpuCurrentClocks(std::int32_t i, std::int32_t* id, float* g, float* m, float* s,
-                            float* v) override {
-    if (!at(i)) return false;
-    *id = 3;
-    *g = 575.0f;
-    *m = 900.0f;
-    *s = 1450.0f;
-    *v = 1.05f;
+    put(f->current, &s.gpuTemp, &s.boardTemp, &s.memoryTemp, &s.powerSupplyTemp);
+    put(f->minimum, &s.gpuTempMin, &s.boardTempMin, &s.memoryTempMin, &s.powerSupplyTempMin);
+    put(f->maximum, &s.gpuTempMax, &s.boardTempMax, &s.memoryTempMax, &s.powerSupplyTempMax);
+    s.perfLevelsRead = !f->levels.empty();
+    s.perfLevels = f->levels.data();
+    s.perfLevelCount = static_cast<std::uint32_t>(f->levels.size());
+    if (f->vendor == 0x10DE) {
+      s.currentClocksRead = true;
+      s.current.hasLevelId = true;
+      s.current.levelId = 3;
+      s.current.gpuMHz = 575.0f;
+      s.current.memoryMHz = 900.0f;
+      s.current.shaderMHz = 1450.0f;
+      s.current.volts = 1.05f;
+    } else {
+      s.currentClocksRead = Karvexnm::highestClocksOfLevels(s.perfLevels, s.perfLevelCount, s.current);
+    }
+    s.fanRead = readGpuFan(i, &s.fanPercent, &s.fanRpm);
+    s.usageRead = readGpuUsage(i, &s.gpuUsagePercent, &s.memoryControllerUsagePercent);
+    s.videoMemoryRead = readGpuVideoMemory(i, &s.dedicatedVideoMemoryKB, &s.availableVideoMemoryKB,
+                                           &s.memoryUsagePercent);
+    *out = s;
     return true;
   }
   bool readGpuFan(std::int32_t i, float* percent, float* rpm) override {
@@ -367,10 +359,10 @@ TEST(SlotRefresh, AtiLivePassKeepsTheHighestClocksOverAllStates) {
   EXPECT_EQ(s.currentShaderMHz, 0.0f);
   EXPECT_EQ(s.currentVddc, 1.175f);
   EXPECT_EQ(s.gpuUsage, 0.0f) << "no usage reading for ATI";
-  EXPECT_EQ(src.gpus[0].perfLevelReads, 3u) << "each state is read once per live pass";
+  EXPECT_EQ(src.gpus[0].samples, 1u) << "one sample per GPU and live pass";
 }
 
-TEST(SlotRefresh, AtiLivePassReadsTheStatesAgainWhenTheirCountHasChanged) {
+TEST(SlotRefresh, AtiCurrentClocksCountEveryStateOfTheSampleEvenBeyondTheSlots) {
   FakeSource src;
   src.gpus.resize(1);
   src.gpus[0].vendor = 0x1002;
@@ -385,13 +377,17 @@ TEST(SlotRefresh, AtiLivePassReadsTheStatesAgainWhenTheirCountHasChanged) {
   EXPECT_EQ(s.currentGpuMHz, 900.0f);
   EXPECT_EQ(s.currentMemoryMHz, 1200.0f);
   EXPECT_EQ(s.currentVddc, 1.175f);
-  EXPECT_EQ(src.gpus[0].perfLevelReads, 2u + 3u) << "the slot's two, then all three again";
-  // Fewer states than the slot holds: only the library's states count.
+  EXPECT_EQ(s.perfStates[1].gpuMHz, 600.0f);
+  EXPECT_EQ(src.gpus[0].samples, 1u);
+  // Fewer states than the slot holds: only the library's states count, and
+  // the slot's extra state keeps its last values.
   src.gpus[0].levels = {{0, 157, 300, 0, 0.9f}};
   runLivePass(src, a.slots, 1);
   EXPECT_EQ(s.currentGpuMHz, 157.0f);
   EXPECT_EQ(s.currentMemoryMHz, 300.0f);
   EXPECT_EQ(s.currentVddc, 0.9f);
+  EXPECT_EQ(s.perfStates[1].gpuMHz, 600.0f);
+  EXPECT_EQ(src.gpus[0].samples, 2u);
 }
 
 TEST(SlotRefresh, AGpuWhoseEveryReadFailsStaysEmptyAndDrawsSafely) {

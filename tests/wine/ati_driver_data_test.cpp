@@ -62,4 +62,28 @@ TEST_F(AtiDriverData, EveryRecordOfTheDeviceGetsTheDriverKeysStrings) {
   EXPECT_EQ(k->getGpuMemorySizeMB(0), 0);
 }
 
+TEST_F(AtiDriverData, WithoutARegistrySizeTheDriversMemorySizeIsTaken) {
+  const std::string key = wineAdapterKey();
+  ASSERT_FALSE(key.empty());
+  RegistrySandbox reg;
+  // The device's key, with driver strings but no memory size value.
+  ASSERT_TRUE(reg.setString(key, "MatchingDeviceId", "pci\\ven_1002&dev_6898&subsys_e140174b"));
+  ASSERT_TRUE(reg.setString(key, "DriverVersion", "8.723.0.0"));
+
+  Karvex* k = start("ati-crossfire.ini");
+  ASSERT_EQ(k->getGpuRecordCount(), 2);
+  EXPECT_STREQ(k->getGpuDriverVersion(0), "8.723.0.0");
+  // ADL's sizes: 1 GiB on the bus-5 board, 2 GiB on the bus-2 board.
+  EXPECT_EQ(k->getGpuMemorySizeMB(0), 1024);
+  EXPECT_EQ(k->getGpuMemorySizeMB(1), 2048);
+  EXPECT_STREQ(k->getGpuMemoryType(0), "GDDR5");
+  ASSERT_TRUE(k->shutdown());
+  k = nullptr;
+
+  // A driver that reports no size leaves 0.
+  k = start("ati-unknown-device.ini");
+  ASSERT_EQ(k->getGpuRecordCount(), 1);
+  EXPECT_EQ(k->getGpuMemorySizeMB(0), 0);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "karvex/Karvex.h"
+#include "karvex/karvex_error.h"
 #include "karvex/hardware_context.h"
 #include "karvex/render_window.h"
 #include "tests/support/win_process.h"
@@ -92,6 +93,17 @@ TEST_F(FacadeLifecycle, ShutdownReleasesEverythingAndAllowsANewRun) {
   EXPECT_FALSE(again->shutdown());
   ASSERT_TRUE(again->initialize(2, 0));
   EXPECT_EQ(again->hardware()->detectionRuns, 1);
+}
+
+TEST_F(FacadeLifecycle, ASuccessfulInitializeLeavesNoEarlierFailureBehind) {
+  Karvexnm::recordKarvexError(Karvexnm::kKarvexErrorNoGlContext, "an earlier run's failure");
+  Karvex* k = Karvex::getInstance();
+  ASSERT_TRUE(k->initialize(2, 0));
+  ASSERT_TRUE(k->isInitialized());
+  const char* text = nullptr;
+  EXPECT_EQ(k->getLastError(&text), 0);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "");
 }
 
 TEST_F(FacadeLifecycle, CpuClockIsMeasuredOnceAndCached) {

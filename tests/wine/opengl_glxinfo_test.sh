@@ -263,9 +263,13 @@ LIMITS
     probe "$work/nog" DISPLAY="$nog" --
     expect_eq "exit code (124 is a hang)" "$probe_rc" 1
     expect_eq "initialize" "$(value "$work/nog" karvex.initialize)" failed
-    # Only the failure line: no value lines after it (the driver escape may
-    # still report its own errors on the output).
-    expect_eq "value lines printed" "$(grep -cE '^[a-z0-9_.]+: ' "$work/nog")" 1
+    # Only the failure line and its reason: no value lines after them (the
+    # driver escape may still report its own errors on the output).
+    expect_eq "value lines printed" "$(grep -cE '^[a-z0-9_.]+: ' "$work/nog")" 2
+    case "$(value "$work/nog" karvex.error)" in
+      "no OpenGL context of version "*" could be created: "?*) ;;
+      *) fail "karvex.error: '$(value "$work/nog" karvex.error)'" ;;
+    esac
     probe "$work/glx" DISPLAY="$glx" --
     expect_eq "with GLX: exit code" "$probe_rc" 0
     expect_eq "with GLX: initialize" "$(value "$work/glx" karvex.initialize)" ok

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "karvex/Karvex.h"
+#include "karvex/gpu_database.h"
 #include "karvex/gpu_database_pci_ids.h"
-#include "karvex/hardware_context.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace karvexinfo {
@@ -10,10 +10,10 @@ namespace karvexinfo {
 namespace {
 
 // Which of the database's sources named the primary adapter.
-std::string databaseSourceText(const Karvexnm::HardwareContext* hw) {
-  if (hw == nullptr) return "none";
+std::string databaseSourceText(Karvexnm::Karvex& k) {
+  if (!k.hasPrimaryAdapter()) return "none";
   using Karvexnm::GpuDbSource;
-  switch (Karvexnm::GpuDatabase::source(hw->primaryDevice.vendorId, hw->findPrimaryGpuRow())) {
+  switch (Karvexnm::GpuDatabase::source(k.getVendorId(), k.getPrimaryGpuRow())) {
     case GpuDbSource::ChipTable: return "chip table";
     case GpuDbSource::CurrentChips: return "current chips";
     case GpuDbSource::Repository:
@@ -43,20 +43,18 @@ void printAdapterSection(Karvexnm::Karvex& k) {
   printInt("display.refresh_hz", k.getDisplayRefreshRate());
 
   // The device identifier text and the registry driver strings as read.
-  const Karvexnm::HardwareContext* hw = k.hardware();
-  if (hw != nullptr) {
-    printText("adapter.pci_identifier", hw->primaryDevice.deviceIdText);
-    const Karvexnm::DriverStrings& d = hw->driver;
-    printText("driver.version", d.driverVersion);
-    printText("driver.desc", d.driverDesc);
-    printText("driver.date", d.driverDate);
-    printText("driver.opengl_name", d.openGlDriverName);
-    printText("driver.device_description", d.deviceDescriptionReg);
-    printText("driver.adapter_string", d.adapterString);
-    printText("driver.bios_string", d.biosString);
-    printText("driver.catalyst_version", d.catalystVersion);
-    printText("driver.release_version", d.catalystReleaseVersion);
-    printInt("driver.memory_size_bytes", d.memorySizeBytes);
+  if (const Karvexnm::DriverStrings* d = k.getRegistryDriverStrings()) {
+    printText("adapter.pci_identifier", k.getPciIdentifierText());
+    printText("driver.version", d->driverVersion);
+    printText("driver.desc", d->driverDesc);
+    printText("driver.date", d->driverDate);
+    printText("driver.opengl_name", d->openGlDriverName);
+    printText("driver.device_description", d->deviceDescriptionReg);
+    printText("driver.adapter_string", d->adapterString);
+    printText("driver.bios_string", d->biosString);
+    printText("driver.catalyst_version", d->catalystVersion);
+    printText("driver.release_version", d->catalystReleaseVersion);
+    printInt("driver.memory_size_bytes", d->memorySizeBytes);
   }
   printText("adapter.device_description", k.getDeviceDescription());
   printText("adapter.adapter_string", k.getAdapterString());
@@ -66,7 +64,7 @@ void printAdapterSection(Karvexnm::Karvex& k) {
   printInt("adapter.video_memory_mb", k.getVideoMemoryMB());
 
   // The primary adapter's GPU database row.
-  printInt("db.row", hw != nullptr ? hw->findPrimaryGpuRow() : -1);
+  printInt("db.row", k.getPrimaryGpuRow());
   printText("db.name", k.getDbRenderer());
   printText("db.codename", k.getCodename());
   printInt("db.unified_shaders", k.getUnifiedShaders());
@@ -74,15 +72,14 @@ void printAdapterSection(Karvexnm::Karvex& k) {
   printInt("db.pixel_shaders", k.getPixelShaders());
   printInt("db.rops", k.getRopCount());
   printInt("db.tdp_watts", k.getTdpWatts());
-  printText("db.source", databaseSourceText(hw).c_str());
+  printText("db.source", databaseSourceText(k).c_str());
   // The board (subsystem) as the PCI ID repository names it.
   const char* maker = "";
   const char* model = "";
   std::string board = "n.a.";
-  if (hw != nullptr &&
-      Karvexnm::PciIdsTable::board(hw->primaryDevice.vendorId, hw->primaryDevice.deviceId,
-                                   hw->primaryDevice.subVendorId, hw->primaryDevice.subDeviceId,
-                                   maker, model)) {
+  if (k.hasPrimaryAdapter() &&
+      Karvexnm::PciIdsTable::board(k.getVendorId(), k.getDeviceId(), k.getSubVendorId(),
+                                   k.getSubDeviceId(), maker, model)) {
     board = maker[0] != '\0' ? std::string(maker) + " " + model : std::string(model);
   }
   printText("db.board", board.c_str());

@@ -2,18 +2,16 @@
 // Overdrive levels in ADL's own units (engine and memory clock in 10 kHz, mV).
 
 #include "karvex/Karvex.h"
-#include "karvex/hardware_context.h"
 #include "karvex/safe_text.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace karvexinfo {
 
 void printAtiSection(Karvexnm::Karvex& k) {
-  Karvexnm::HardwareContext* hw = k.hardware();
   printInt("ati.physical_adapters", k.getAtiPhysicalAdapterCount());
-  printInt("ati.linked_gpus", hw != nullptr ? hw->adl.linkedGpuCount : 1);
+  printInt("ati.linked_gpus", k.getAtiLinkedGpuCount());
   printBool("ati.adl_loaded", k.getAdlAdapterRecord(0) != nullptr);
-  const int count = hw != nullptr ? static_cast<int>(hw->adl.adapters.size()) : 0;
+  const int count = k.getAdlAdapterCount();
   printInt("ati.adl_adapters", count);
   char label[96];
   char value[96];
@@ -24,7 +22,7 @@ void printAtiSection(Karvexnm::Karvex& k) {
     Karvexnm::formatTruncated(label, sizeof label, "ati.adl.%d.adapter_index", i);
     printInt(label, r->adapterIndex);
     Karvexnm::formatTruncated(label, sizeof label, "ati.adl.%d.temperature", i);
-    printFloat(label, hw->readAdlTemperature(i));
+    printFloat(label, k.readAdlAdapterTemperature(i));
     Karvexnm::formatTruncated(label, sizeof label, "ati.adl.%d.perf_levels", i);
     printInt(label, r->perfLevelCount);
     for (int j = 0; j < r->perfLevelCount && (j + 1) * 3 <= static_cast<int>(r->perfLevels.size());

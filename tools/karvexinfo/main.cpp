@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
       static_cast<double>(frequency.QuadPart);
   if (!initialized) {
     karvexinfo::printText("karvex.initialize", "failed");
+    const char* reason = nullptr;
+    if (k->getLastError(&reason) != 0) karvexinfo::printText("karvex.error", reason);
     std::fflush(stdout);
     Karvexnm::Karvex::releaseInstance();
     return 1;
