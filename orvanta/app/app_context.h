@@ -95,6 +95,9 @@ struct AppContext {
   const DemoDescriptor* demoList;
   std::int32_t demoIndex;
   std::int32_t demoChosenWidth, demoChosenHeight, demoChosenSamples;
+  // Folder every demo run writes its per-frame CSV and summary JSON into when
+  // it ends ("/frametimes=FOLDER"); empty: none written.
+  char frameTimesFolder[260];
   volatile std::int32_t demoMouseX, demoMouseY;
   std::int32_t engineDemoStarts;
   std::int32_t processorCount;

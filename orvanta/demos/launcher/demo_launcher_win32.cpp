@@ -11,6 +11,7 @@
 #include "orvanta/app/stopwatch.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
+#include "orvanta/demos/launcher/demo_frame.h"
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/demos/launcher/opencl_demo_device.h"
@@ -62,6 +63,7 @@ DWORD WINAPI DemoThreadEntry(LPVOID param) {
     } catch (...) {
     }
   }
+  FinishDemoFrameTimes(slot);
   ReleaseStopwatchThreadHandle();
   // The interface thread destroys the window and frees the slot once this
   // thread has ended; a posted request never waits for it.

@@ -206,6 +206,34 @@ FrameTimeStats FrameTimeRecord::Statistics() const {
   return s;
 }
 
+void FrameTimeRecord::RunningFigures(double& low1AverageFps, double& p99Ms) const {
+  low1AverageFps = p99Ms = 0;
+  if (frames_ == 0 || bins_.empty()) return;
+  const auto binMs = [&](std::size_t bin) {
+    return std::min(std::max(FrameTimeBinMiddleUs(bin), static_cast<double>(minUs_)),
+                    static_cast<double>(maxUs_)) /
+           1000.0;
+  };
+  const std::uint64_t rank = NearestRank(frames_, 990);
+  std::uint64_t seen = 0;
+  for (std::size_t b = 0; b < bins_.size(); ++b) {
+    seen += bins_[b];
+    if (seen >= rank) {
+      p99Ms = binMs(b);
+      break;
+    }
+  }
+  const std::uint64_t slowest = SlowestCount(frames_, 10);
+  std::uint64_t taken = 0;
+  double slowMs = 0;
+  for (std::size_t b = bins_.size(); b-- > 0 && taken < slowest;) {
+    const std::uint64_t take = std::min<std::uint64_t>(bins_[b], slowest - taken);
+    taken += take;
+    slowMs += take * binMs(b);
+  }
+  low1AverageFps = slowMs > 0 ? static_cast<double>(slowest) * 1000.0 / slowMs : 0.0;
+}
+
 void FrameTimeRecord::Release() {
   std::vector<std::uint32_t>().swap(kept_);
   std::vector<std::uint64_t>().swap(bins_);

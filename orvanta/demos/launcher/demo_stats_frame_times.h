@@ -83,11 +83,16 @@ class FrameTimeRecord {
   // One frame; never allocates.
   void Add(std::uint32_t frameUs);
   std::uint64_t Frames() const { return frames_; }
+  std::uint64_t TotalUs() const { return totalUs_; }
   // The frames kept one by one (the first min(Frames, capacity)).
   const std::uint32_t* Kept() const { return kept_.data(); }
   std::size_t KeptCount() const { return kept_.size(); }
   // Exact while every frame is kept, else from the histogram.
   FrameTimeStats Statistics() const;
+  // From the histogram, without allocating (for a running display): the 1%
+  // low as the average of the slowest 1% of frames, and P99, each within
+  // 0.5%. Zeros before the first frame.
+  void RunningFigures(double& low1AverageFps, double& p99Ms) const;
   // Frees the storage.
   void Release();
 
