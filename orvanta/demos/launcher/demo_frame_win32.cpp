@@ -79,6 +79,9 @@ void StartDemoFrames(DemoSlot& slot, DemoClock clock) {
     }
     slot.frameTimes = record;
   }
+  slot.recordSkipFrames = gApp.recordSkipFrames;
+  slot.recordFrameLimit = gApp.recordFrameLimit;
+  slot.recordUsLimit = gApp.recordUsLimit;
   slot.stopwatch.Start();
   if (clock == DemoClock::TickCount) slot.stopwatch.Restart();
   BeginFrameTime(slot, ReadClock(slot, clock));

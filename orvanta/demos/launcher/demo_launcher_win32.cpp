@@ -168,7 +168,7 @@ struct LaunchSize {
 bool ChooseLaunchSize(HWND parent, bool showOptions, LaunchSize* out) {
   std::int32_t width = gApp.demoWindowWidth;
   std::int32_t height = gApp.demoWindowHeight;
-  std::int32_t samples = 0;
+  std::int32_t samples = gApp.launchSamples;
   if (showOptions) {
     if (!RunDemoOptionsDialog(parent)) return false;
     width = gApp.demoChosenWidth;
