@@ -189,6 +189,7 @@ std::string BenchmarkJson(const char* demoTitle, const BenchmarkRequest& request
           static_cast<int>(request.warmup), static_cast<int>(request.width),
           static_cast<int>(request.height), static_cast<int>(request.samples));
   out += "  \"system\": {\"renderer\": " + JsonString(id.renderer.c_str()) +
+         ", \"adapter\": " + JsonString(id.adapter.c_str()) +
          ", \"driver\": " + JsonString(id.driver.c_str()) +
          ", \"glVersion\": " + JsonString(id.glVersion.c_str()) + ", \"os\": " + JsonString(id.os.c_str()) +
          ", \"cpu\": " + JsonString(id.cpu.c_str()) + "},\n";

@@ -61,7 +61,9 @@ BenchmarkSummary SummarizeBenchmark(const std::vector<FrameTimeStats>& runs);
 double MedianOf(std::vector<double> values);
 
 struct BenchmarkIdentity {
-  std::string renderer, driver, glVersion, os, cpu;
+  std::string renderer;  // the OpenGL renderer
+  std::string adapter;   // the display adapter's name
+  std::string driver, glVersion, os, cpu;
 };
 // The result file's text: the entry, the request, the identity, the runs'
 // statistics, the summary.

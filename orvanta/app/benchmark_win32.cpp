@@ -125,7 +125,8 @@ int RunBenchmark(const BenchmarkRequest& r) {
     return 1;
   }
   BenchmarkIdentity id;
-  id.renderer = Text(k->getRendererName());
+  id.renderer = gApp.rendererName[0] != '\0' ? gApp.rendererName : Text(k->getGlRenderer());
+  id.adapter = Text(k->getRendererName());
   id.driver = Text(k->getDriverVersionString());
   id.glVersion = Text(k->getGlVersionText());
   id.os = Text(k->getOsDescription());

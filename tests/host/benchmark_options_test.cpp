@@ -125,10 +125,10 @@ TEST(BenchmarkSummary, JsonHoldsIdentityRunsAndOutliersCountedFromOne) {
   request.frames = 300;
   const std::vector<FrameTimeStats> runs = {RunAt(100), RunAt(102), RunAt(98), RunAt(130)};
   const std::string json = BenchmarkJson("GL 3.x - Triangle of Death", request,
-                                         {"llvmpipe", "Mesa 22.3.6", "4.5", "Windows 10", "Some \"CPU\""},
+                                         {"llvmpipe", "Wine Adapter", "Mesa 22.3.6", "4.5", "Windows 10", "Some \"CPU\""},
                                          runs, SummarizeBenchmark(runs));
   EXPECT_NE(json.find("\"demo\": \"GL 3.x - Triangle of Death\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"renderer\": \"llvmpipe\", \"driver\": \"Mesa 22.3.6\""), std::string::npos);
+  EXPECT_NE(json.find("\"renderer\": \"llvmpipe\", \"adapter\": \"Wine Adapter\", \"driver\": \"Mesa 22.3.6\""), std::string::npos);
   EXPECT_NE(json.find("\"cpu\": \"Some \\\"CPU\\\"\""), std::string::npos);
   EXPECT_NE(json.find("\"medianAverageFps\": 101.000"), std::string::npos);
   EXPECT_NE(json.find("\"outlierRuns\": [4]"), std::string::npos);
