@@ -67,8 +67,7 @@ bool EndDemoFrame(DemoSlot& slot);
 // statistics into slot.finalStats, the trace log and, with
 // gApp.frameTimesFolder, a CSV and a JSON file there; frees the record.
 void FinishDemoFrameTimes(DemoSlot& slot);
-// "1% low: %d fps - P99: %.1f ms" from the slot's running figures.
-void FormatDemoFrameTimeHud(char* out, std::size_t size, const DemoSlot& slot);
+
 void SleepDemoFrame();
 
 // The engine lock (gApp.engineLock).

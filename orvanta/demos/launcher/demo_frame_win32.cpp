@@ -113,12 +113,6 @@ bool EndDemoFrame(DemoSlot& slot) {
   return windowClosed;
 }
 
-void FormatDemoFrameTimeHud(char* out, std::size_t size, const DemoSlot& slot) {
-  Karvexnm::formatTruncated(out, size, "1%% low: %d fps - P99: %.1f ms",
-                            static_cast<int>(slot.hudLow1Fps.load(std::memory_order_relaxed)),
-                            slot.hudP99TenthsMs.load(std::memory_order_relaxed) / 10.0);
-}
-
 namespace {
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
