@@ -20,6 +20,8 @@ namespace {
 
 using Karvexnm::Karvex;
 
+constexpr ULONGLONG kBenchmarkStallMs = 60000;
+
 bool HasFeature(std::int32_t index) { return Karvex::getInstance()->hasFeature(index); }
 
 void Pump(DWORD ms) {
@@ -100,11 +102,29 @@ int RunBenchmark(const BenchmarkRequest& r) {
       failure = std::string("could not start \"") + title + "\".";
       break;
     }
+    // Until the record is complete or the thread ends; a run that draws no
+    // frame for a minute (a set-up stuck, a box nobody answers) is given up.
+    std::uint32_t frames = 0;
+    ULONGLONG lastProgress = GetTickCount64();
+    bool stalled = false;
     while (slot.recordDone.load(std::memory_order_acquire) == 0 &&
            WaitForSingleObject(static_cast<HANDLE>(slot.threadHandle), 0) == WAIT_TIMEOUT) {
       Pump(10);
+      const std::uint32_t now = slot.frameCount.load(std::memory_order_relaxed);
+      if (now != frames) {
+        frames = now;
+        lastProgress = GetTickCount64();
+      } else if (GetTickCount64() - lastProgress > kBenchmarkStallMs) {
+        stalled = true;
+        break;
+      }
     }
     const bool complete = slot.recordDone.load(std::memory_order_acquire) != 0;
+    if (stalled) {
+      StopDemo(slot, 3000);
+      failure = std::string("\"") + title + "\" drew no frame for a minute.";
+      break;
+    }
     if (!StopDemo(slot, 30000)) {
       failure = std::string("\"") + title + "\" did not stop.";
       break;

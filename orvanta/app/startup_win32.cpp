@@ -262,7 +262,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // Returning would run the static destructors (the library's and the
     // engine's objects) under the live demo threads; ExitProcess ends those
     // threads first.
-    ExitProcess(0);
+    ExitProcess(static_cast<UINT>(exitCode));
   }
   // The OpenCL records, the runtime and the entry-point cache.
   ReleaseOpenCl();
