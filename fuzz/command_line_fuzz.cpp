@@ -6,7 +6,9 @@
 
 #include "fuzz/fuzz_check.h"
 #include "orvanta/app/app_context.h"
+#include "orvanta/app/benchmark_options.h"
 #include "orvanta/app/command_line.h"
+#include "orvanta/demos/demo_catalogue.h"
 
 namespace {
 
@@ -82,5 +84,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkPath(request.text, line, "/export_report=");
   checkPath(request.xml, line, "/export_xml=");
   FUZZ_CHECK(request.any() == (request.text.given || request.xml.given));
+
+  // Benchmark mode: refused with a reason, or every value within its range.
+  const BenchmarkRequest bench = ParseBenchmarkOptions(line.c_str());
+  FUZZ_CHECK(bench.given == has(line, "/benchmark="));
+  if (bench.given && bench.error.empty()) {
+    FUZZ_CHECK(!bench.demo.empty() && bench.demo.size() <= kExportPathMaxChars);
+    FUZZ_CHECK(bench.runs >= 1 && bench.runs <= 100);
+    FUZZ_CHECK(bench.warmup >= 0 && bench.warmup <= 1000000);
+    FUZZ_CHECK(bench.frames > 0 || bench.seconds > 0);
+    FUZZ_CHECK(bench.frames >= 0 && bench.frames <= 100000000);
+    FUZZ_CHECK(bench.seconds >= 0 && bench.seconds <= 86400);
+    FUZZ_CHECK(bench.samples == 0 || bench.samples == 2 || bench.samples == 4 || bench.samples == 8 ||
+               bench.samples == 16);
+    FUZZ_CHECK(!bench.out.empty() && bench.out.size() <= kExportPathMaxChars);
+    const std::int32_t entry = FindBenchmarkEntry(bench.demo.c_str());
+    FUZZ_CHECK(entry >= -1 && entry < static_cast<std::int32_t>(kDemoCatalogueSize));
+  }
+  if (!bench.given) FUZZ_CHECK(bench.error.empty());
+  bool tooLong = false;
+  const std::string folder = ParseFrameTimesFolder(line.c_str(), &tooLong);
+  FUZZ_CHECK(folder.size() <= kExportPathMaxChars);
+  if (tooLong) FUZZ_CHECK(folder.empty());
   return 0;
 }

@@ -3,13 +3,14 @@
 # triangle demo side by side with gl32triangle (a minimal OpenGL 3.2 program
 # drawing the same triangle with swap interval 0): the two run alternately,
 # RUNS times each, for SECONDS each, at 640 x 480; the medians and their
-# ratio are printed (target: demo >= 0.9 x minimal). The torus and
+# ratio are printed (target: demo >= 1.0 x minimal). The torus and
 # tessellation demos run once each after that. Each run also reports the
 # process's processor time per frame (all threads): on a busy machine that
 # figure moves far less than the frame rate. A third program in each round is
-# the triangle demo with a stopwatch that does not pin the thread to processor
-# 0 for each reading (gl3demobench's "nopin"): the share of those affinity
-# changes (two wineserver round trips per frame under Wine) in the gap.
+# the triangle demo with the stopwatch pinning the thread to processor 0 for
+# each reading as it does before Windows Vista (gl3demobench's "pin"): what
+# those affinity changes (two wineserver round trips per frame under Wine)
+# would cost.
 #   scripts/gl3-demo-benchmark.sh [RUNS] [SECONDS]      (default 5 runs of 5 s)
 # The machine should be otherwise idle: llvmpipe's rate follows the load.
 # Uses the Wine session named by ORVANTA_WINE_SESSION, else the win64 build's
@@ -42,27 +43,27 @@ median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) 
 for i in $(seq 1 "$runs"); do
   "$ORVANTA_WINE" "$bin/gl32triangle.exe" "$seconds" 640 480 >"$work/minimal" 2>/dev/null
   "$ORVANTA_WINE" "$bin/gl3demobench.exe" 2 "$seconds" 640 480 >"$work/demo" 2>/dev/null
-  "$ORVANTA_WINE" "$bin/gl3demobench.exe" 2 "$seconds" 640 480 nopin >"$work/nopin" 2>/dev/null
+  "$ORVANTA_WINE" "$bin/gl3demobench.exe" 2 "$seconds" 640 480 pin >"$work/pin" 2>/dev/null
   m=$(value "$work/minimal" fps)
   d=$(value "$work/demo" fps)
-  n=$(value "$work/nopin" fps)
+  n=$(value "$work/pin" fps)
   [[ -n $m && -n $d && -n $n ]] || {
-    echo "a run failed" >&2; cat "$work/minimal" "$work/demo" "$work/nopin" >&2; exit 1; }
+    echo "a run failed" >&2; cat "$work/minimal" "$work/demo" "$work/pin" >&2; exit 1; }
   echo "$m" >>"$work/minimal_fps"
   echo "$d" >>"$work/demo_fps"
-  echo "$n" >>"$work/nopin_fps"
+  echo "$n" >>"$work/pin_fps"
   value "$work/minimal" cpu_us_per_frame >>"$work/minimal_cpu"
   value "$work/demo" cpu_us_per_frame >>"$work/demo_cpu"
-  printf 'run %d: minimal %s fps, %s us/frame (%s), triangle demo %s fps, %s us/frame, without the stopwatch pin %s fps, %s us/frame\n' \
+  printf 'run %d: minimal %s fps, %s us/frame (%s), triangle demo %s fps, %s us/frame, with the pre-Vista stopwatch pin %s fps, %s us/frame\n' \
     "$i" "$m" "$(value "$work/minimal" cpu_us_per_frame)" "$(value "$work/minimal" version)" "$d" \
-    "$(value "$work/demo" cpu_us_per_frame)" "$n" "$(value "$work/nopin" cpu_us_per_frame)"
+    "$(value "$work/demo" cpu_us_per_frame)" "$n" "$(value "$work/pin" cpu_us_per_frame)"
 done
 printf 'demo title: %s\n' "$(value "$work/demo" title)"
 mm=$(median "$work/minimal_fps")
 dm=$(median "$work/demo_fps")
-awk -v d="$dm" -v m="$mm" 'BEGIN { printf "median: minimal %.1f fps, triangle demo %.1f fps, ratio %.3f (target >= 0.9)\n", m, d, (m > 0 ? d / m : 0) }'
-nm=$(median "$work/nopin_fps")
-awk -v d="$nm" -v m="$mm" 'BEGIN { printf "median: triangle demo without the stopwatch pin %.1f fps, ratio %.3f\n", d, (m > 0 ? d / m : 0) }'
+awk -v d="$dm" -v m="$mm" 'BEGIN { printf "median: minimal %.1f fps, triangle demo %.1f fps, ratio %.3f (target >= 1.0)\n", m, d, (m > 0 ? d / m : 0) }'
+nm=$(median "$work/pin_fps")
+awk -v d="$nm" -v m="$mm" 'BEGIN { printf "median: triangle demo with the pre-Vista stopwatch pin %.1f fps, ratio %.3f\n", d, (m > 0 ? d / m : 0) }'
 mc=$(median "$work/minimal_cpu")
 dc=$(median "$work/demo_cpu")
 awk -v d="$dc" -v m="$mc" 'BEGIN { printf "median processor time per frame: minimal %.1f us, triangle demo %.1f us, ratio %.3f (minimal / demo)\n", m, d, (d > 0 ? m / d : 0) }'

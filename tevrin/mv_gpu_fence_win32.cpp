@@ -26,28 +26,43 @@ struct SyncEntries {
   bool complete() const { return fence && wait && remove; }
 };
 
-// Looked up on the current context each time: entry points belong to a
-// context, and a fence is rare (once a frame).
-SyncEntries syncEntries() {
-  SyncEntries e;
-  e.fence = reinterpret_cast<FenceSyncFn>(reinterpret_cast<void*>(wglGetProcAddress("glFenceSync")));
-  e.wait = reinterpret_cast<ClientWaitSyncFn>(
-      reinterpret_cast<void*>(wglGetProcAddress("glClientWaitSync")));
-  e.remove = reinterpret_cast<DeleteSyncFn>(reinterpret_cast<void*>(wglGetProcAddress("glDeleteSync")));
-  return e;
+// Entry points belong to a context: looked up once per context a thread
+// makes current, then kept (fences are marked, waited on and released many
+// times a frame).
+struct CachedSyncEntries {
+  HGLRC context = nullptr;
+  SyncEntries entries;
+};
+thread_local CachedSyncEntries gSync;
+
+const SyncEntries& syncEntries() {
+  const HGLRC context = wglGetCurrentContext();
+  if (context != gSync.context) {
+    SyncEntries e;
+    if (context != nullptr) {
+      e.fence = reinterpret_cast<FenceSyncFn>(reinterpret_cast<void*>(wglGetProcAddress("glFenceSync")));
+      e.wait = reinterpret_cast<ClientWaitSyncFn>(
+          reinterpret_cast<void*>(wglGetProcAddress("glClientWaitSync")));
+      e.remove =
+          reinterpret_cast<DeleteSyncFn>(reinterpret_cast<void*>(wglGetProcAddress("glDeleteSync")));
+    }
+    gSync.context = context;
+    gSync.entries = e;
+  }
+  return gSync.entries;
 }
 }  // namespace
 
 void mvGpuFence::mark() {
   release();
-  const SyncEntries e = syncEntries();
+  const SyncEntries& e = syncEntries();
   if (e.complete()) sync_ = e.fence(kSyncGpuCommandsComplete, 0);
   marked_ = true;
 }
 
 bool mvGpuFence::wait(unsigned timeoutMs) {
   if (!marked_) return true;
-  const SyncEntries e = syncEntries();
+  const SyncEntries& e = syncEntries();
   if (sync_ != nullptr && e.complete()) {
     const GLenum r = e.wait(static_cast<GLsync>(sync_), kSyncFlushCommandsBit,
                             static_cast<std::uint64_t>(timeoutMs) * 1000000u);
@@ -62,8 +77,8 @@ bool mvGpuFence::wait(unsigned timeoutMs) {
 
 void mvGpuFence::release() {
   if (sync_ != nullptr) {
-    const SyncEntries e = syncEntries();
-    if (e.remove && wglGetCurrentContext() != nullptr) e.remove(static_cast<GLsync>(sync_));
+    const SyncEntries& e = syncEntries();
+    if (e.remove) e.remove(static_cast<GLsync>(sync_));
     sync_ = nullptr;
   }
   marked_ = false;

@@ -15,7 +15,7 @@ namespace Maravel_nsp {
 namespace {
 using DrawElementsInstancedFn = void(WINAPI*)(GLenum, GLsizei, GLenum, const void*, GLsizei);
 
-DrawElementsInstancedFn drawElementsInstanced() {
+DrawElementsInstancedFn lookUpDrawElementsInstanced() {
   const char* names[] = {"glDrawElementsInstanced", "glDrawElementsInstancedARB",
                          "glDrawElementsInstancedEXT"};
   for (const char* name : names) {
@@ -24,6 +24,23 @@ DrawElementsInstancedFn drawElementsInstanced() {
     }
   }
   return nullptr;
+}
+
+// Looked up once per context a thread makes current (entry points belong to
+// a context), not on each of a frame's batches.
+struct CachedDraw {
+  HGLRC context = nullptr;
+  DrawElementsInstancedFn draw = nullptr;
+};
+thread_local CachedDraw gDraw;
+
+DrawElementsInstancedFn drawElementsInstanced() {
+  const HGLRC context = wglGetCurrentContext();
+  if (context != gDraw.context) {
+    gDraw.context = context;
+    gDraw.draw = context != nullptr ? lookUpDrawElementsInstanced() : nullptr;
+  }
+  return gDraw.draw;
 }
 using GenBuffersFn = void(WINAPI*)(GLsizei, GLuint*);
 using DeleteBuffersFn = void(WINAPI*)(GLsizei, const GLuint*);

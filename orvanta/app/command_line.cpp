@@ -121,3 +121,8 @@ ReportExportRequest ParseReportExportOptions(const char* line) {
   request.xml = readPath(line, "/export_xml=");
   return request;
 }
+
+ExportPathOption ReadCommandLinePath(const char* line, const char* option) {
+  if (line == nullptr || option == nullptr) return {};
+  return readPath(line, option);
+}

@@ -42,3 +42,7 @@ struct ReportExportRequest {
 };
 
 ReportExportRequest ParseReportExportOptions(const char* commandLine);
+
+// The text of a path-like option (as the report options read it: to the
+// first blank, or quoted), for other option families.
+ExportPathOption ReadCommandLinePath(const char* commandLine, const char* option);

@@ -12,6 +12,7 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/app_texts.h"
+#include "orvanta/app/benchmark_win32.h"
 #include "orvanta/app/command_line.h"
 #include "orvanta/app/compute_queries.h"
 #include "orvanta/app/main_window.h"
@@ -165,9 +166,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // Report files asked for on the command line: the same start-up without
   // the splash and the main dialog (see step 14).
   const ReportExportRequest reportExport = ParseReportExportOptions(commandLine);
+  // Benchmark mode runs without them as well.
+  const BenchmarkRequest benchmark = ParseBenchmarkOptions(commandLine);
+  const bool windowless = reportExport.any() || benchmark.given;
 
   // 4: splash.
-  gApp.splashWindow = reportExport.any() ? nullptr
+  gApp.splashWindow = windowless ? nullptr
                                          : CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH),
                                                               nullptr, SplashProc, 0);
   if (gApp.splashWindow) {
@@ -187,6 +191,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
   // 5: options.
   ParseCommandLine(gApp, commandLine);
+  bool frameTimesTooLong = false;
+  const std::string frameTimesFolder = ParseFrameTimesFolder(commandLine, &frameTimesTooLong);
+  Karvexnm::copyTruncated(gApp.frameTimesFolder, frameTimesFolder.c_str());
+  if (frameTimesTooLong) {
+    log->logTrace(Maravel_nsp::MV_TRACE_WARNING, "The /frametimes= folder is too long: no frame times are written.");
+  }
 
   // 6: hardware information library.
   Karvex* karvex = Karvex::getInstance();
@@ -197,7 +207,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const char* reason = nullptr;
     karvex->getLastError(&reason);
     const std::string failure = Karvexnm::failureBoxText(kStartupFailedText, reason);
-    if (reportExport.any()) {
+    if (windowless) {
       // No message box without a window: the reason goes to the error output.
       WriteErrorLine(failure.c_str());
       log->close();
@@ -233,7 +243,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
   // 14: main dialog, or only the report files the command line asks for.
   int exitCode = 0;
-  if (reportExport.any()) {
+  if (benchmark.given) {
+    exitCode = RunBenchmark(benchmark);
+  } else if (reportExport.any()) {
     exitCode = RunReportExport(reportExport);
   } else if (!RunMainDialog()) {
     const unsigned long error = GetLastError();
@@ -257,7 +269,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // Returning would run the static destructors (the library's and the
     // engine's objects) under the live demo threads; ExitProcess ends those
     // threads first.
-    ExitProcess(0);
+    ExitProcess(static_cast<UINT>(exitCode));
   }
   // The OpenCL records, the runtime and the entry-point cache.
   ReleaseOpenCl();

@@ -10,6 +10,10 @@ const StopwatchClock& clock() { return gClock ? *gClock : SystemStopwatchClock()
 
 void SetStopwatchClock(const StopwatchClock* c) { gClock = c; }
 
+bool StopwatchPinsToProcessorZero(std::uint32_t majorVersion, std::uint32_t) {
+  return majorVersion < 6;
+}
+
 void Stopwatch::Start() {
   const StopwatchClock& c = clock();
   frequency = c.counterFrequency();
@@ -17,20 +21,26 @@ void Stopwatch::Start() {
   callCount = 0;
   affinityMask = c.processAffinityMask();
   thread = c.currentThread();
+  pinned = c.pinsReadings != nullptr && c.pinsReadings();
 }
 
-std::int32_t Stopwatch::ElapsedMs() {
+std::int64_t Stopwatch::ElapsedUs() {
   const StopwatchClock& c = clock();
-  c.setThreadAffinity(thread, 1);
+  if (pinned) c.setThreadAffinity(thread, 1);
   const std::int64_t now = c.counterValue();
   if (callCount++ == 199) {
     callCount = 0;
     frequency = c.counterFrequency();
   }
-  c.setThreadAffinity(thread, affinityMask);
+  if (pinned) c.setThreadAffinity(thread, affinityMask);
   if (frequency <= 0) return 0;
-  return static_cast<std::int32_t>((now - startCount) * 1000 / frequency);
+  // Whole seconds and the rest apart: ticks x 1000000 alone overflows after
+  // an hour on a counter of a few GHz.
+  const std::int64_t ticks = now - startCount;
+  return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
 }
+
+std::int32_t Stopwatch::ElapsedMs() { return static_cast<std::int32_t>(ElapsedUs() / 1000); }
 
 void Stopwatch::Restart() {
   tickBase = clock().tickCount();
@@ -61,8 +71,8 @@ ThreadHandle hostThread() { return nullptr; }
 void hostAffinity(ThreadHandle, std::uint32_t) {}
 std::uint32_t hostTicks() { return static_cast<std::uint32_t>(hostCounter() / 1000000); }
 
-const StopwatchClock kHostClock = {hostFrequency, hostCounter, hostMask,
-                                   hostThread,    hostAffinity, hostTicks};
+const StopwatchClock kHostClock = {hostFrequency, hostCounter,  hostMask, hostThread,
+                                   hostAffinity,  hostTicks,    nullptr};
 
 }  // namespace
 

@@ -52,8 +52,20 @@ void setAffinity(ThreadHandle thread, std::uint32_t mask) {
 
 std::uint32_t ticks() { return GetTickCount(); }
 
-const StopwatchClock kSystemClock = {frequency, counter, processMask, currentThread, setAffinity,
-                                     ticks};
+// Decided once per process from the system's version.
+bool pinsReadings() {
+  static const bool pins = [] {
+    OSVERSIONINFOA ver;
+    ZeroMemory(&ver, sizeof ver);
+    ver.dwOSVersionInfoSize = sizeof ver;
+    if (!GetVersionExA(&ver)) return StopwatchPinsToProcessorZero(0, 0);
+    return StopwatchPinsToProcessorZero(ver.dwMajorVersion, ver.dwMinorVersion);
+  }();
+  return pins;
+}
+
+const StopwatchClock kSystemClock = {frequency,   counter, processMask, currentThread,
+                                     setAffinity, ticks,   pinsReadings};
 
 }  // namespace
 

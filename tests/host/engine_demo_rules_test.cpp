@@ -96,6 +96,17 @@ TEST(EngineDemoHud, LinesAsDrawn) {
   EXPECT_EQ(std::strlen(l.renderer), sizeof l.renderer - 1);
 }
 
+TEST(EngineHud, FrameTimeLine) {
+  char line[64];
+  FormatEngineHudFrameTimes(line, sizeof line, 37, 257);
+  EXPECT_STREQ(line, "1% low: 37 fps - P99: 25.7 ms");
+  FormatEngineHudFrameTimes(line, sizeof line, 0, 0);  // before the first second
+  EXPECT_STREQ(line, "1% low: 0 fps - P99: 0.0 ms");
+  char small[12];
+  FormatEngineHudFrameTimes(small, sizeof small, 1000, 10);
+  EXPECT_STREQ(small, "1% low: 100");
+}
+
 TEST(EngineDemoPaths, RelativeToTheProgramFolder) {
   char out[64];
   EXPECT_TRUE(ProgramRelativePath(out, sizeof out, "C:\\Orvanta\\orvanta.exe", kFurColourTexturePath));

@@ -279,6 +279,7 @@ struct FakeClock {
   static std::uint32_t lastMask;
   static int maskChanges;
   static std::uint32_t ticks;
+  static bool pins;
 };
 std::int64_t FakeClock::frequency = 1000;
 std::int64_t FakeClock::counter = 0;
@@ -287,6 +288,7 @@ std::uint32_t FakeClock::firstMask = 0;
 std::uint32_t FakeClock::lastMask = 0;
 int FakeClock::maskChanges = 0;
 std::uint32_t FakeClock::ticks = 0;
+bool FakeClock::pins = true;
 
 const StopwatchClock kFake = {
     [] { ++FakeClock::frequencyReads; return FakeClock::frequency; },
@@ -299,6 +301,7 @@ const StopwatchClock kFake = {
       ++FakeClock::maskChanges;
     },
     [] { return FakeClock::ticks; },
+    [] { return FakeClock::pins; },
 };
 
 class StopwatchTest : public testing::Test {
@@ -311,6 +314,7 @@ class StopwatchTest : public testing::Test {
     FakeClock::lastMask = 0;
     FakeClock::maskChanges = 0;
     FakeClock::ticks = 0;
+    FakeClock::pins = true;
     SetStopwatchClock(&kFake);
   }
   void TearDown() override { SetStopwatchClock(nullptr); }
@@ -326,6 +330,61 @@ TEST_F(StopwatchTest, ElapsedPinsToProcessorZeroAndRestoresTheMask) {
   EXPECT_EQ(FakeClock::maskChanges, 2);
   EXPECT_EQ(FakeClock::firstMask, 1u);  // processor 0 while reading the counter
   EXPECT_EQ(FakeClock::lastMask, 0xFu);  // then the mask Start saw
+}
+
+TEST_F(StopwatchTest, UnpinnedReadingsLeaveTheAffinityAlone) {
+  FakeClock::pins = false;
+  Stopwatch sw{};
+  FakeClock::counter = 5000;
+  sw.Start();
+  FakeClock::counter = 5000 + 2500;
+  EXPECT_EQ(sw.ElapsedMs(), 2500);
+  EXPECT_EQ(sw.ElapsedUs(), 2500000);
+  EXPECT_EQ(FakeClock::maskChanges, 0);
+  // The choice is taken at Start: a clock that pins from now on changes a
+  // stopwatch only once it is started again.
+  FakeClock::pins = true;
+  sw.ElapsedMs();
+  EXPECT_EQ(FakeClock::maskChanges, 0);
+  sw.Start();
+  sw.ElapsedMs();
+  EXPECT_EQ(FakeClock::maskChanges, 2);
+}
+
+TEST(StopwatchPinRule, PinnedOnlyBeforeVista) {
+  struct Case {
+    std::uint32_t major, minor;
+    bool pins;
+  };
+  const Case cases[] = {
+      {0, 0, true},    // version unknown: the older behaviour
+      {4, 0, true},    // NT 4
+      {5, 0, true},    // 2000
+      {5, 1, true},    // XP
+      {5, 2, true},    // XP x64, Server 2003
+      {6, 0, false},   // Vista
+      {6, 1, false},   // 7
+      {6, 2, false},   // 8 (and what later systems report without a manifest)
+      {6, 3, false},   // 8.1
+      {10, 0, false},  // 10 and 11
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StopwatchPinsToProcessorZero(c.major, c.minor), c.pins) << c.major << "." << c.minor;
+  }
+}
+
+TEST_F(StopwatchTest, MicrosecondsAreExactAndAgreeWithMilliseconds) {
+  Stopwatch sw{};
+  FakeClock::frequency = 3000000000LL;  // a 3 GHz counter
+  FakeClock::counter = 7;
+  sw.Start();
+  // Two hours and 1.5 us: ticks x 1000000 alone would overflow 64 bits.
+  FakeClock::counter = 7 + 3000000000LL * 7200 + 4500;
+  EXPECT_EQ(sw.ElapsedUs(), 7200000001LL);
+  EXPECT_EQ(sw.ElapsedMs(), static_cast<std::int32_t>(7200000));
+  FakeClock::counter = 7 + 2999999;  // 999.9997 us
+  EXPECT_EQ(sw.ElapsedUs(), 999);
+  EXPECT_EQ(sw.ElapsedMs(), 0);
 }
 
 TEST_F(StopwatchTest, FrequencyIsReReadOnEvery200thCall) {

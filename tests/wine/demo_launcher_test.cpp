@@ -620,4 +620,52 @@ TEST_F(DemoLauncher, TwentyCyclesLeaveHandlesWindowsAndMemoryFlat) {
       << "two entries: memory grew by " << (afterTwo.memory - beforeTwo.memory) / 1024 << " KB";
 }
 
+TEST_F(DemoLauncher, TwoDemosAtOnceKeepSeparateFrameTimeRecords) {
+  // A kit-form and an engine-form demo run side by side; each run's record,
+  // statistics and files hold its own frames only.
+  char temp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
+  const std::string folder = std::string(temp) + "orvanta_frametimes_" + std::to_string(GetCurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  std::snprintf(gApp.frameTimesFolder, sizeof gApp.frameTimesFolder, "%s", folder.c_str());
+  const std::size_t entries[2] = {kKitEntry, 10};
+  DemoSlot* slots[2] = {&GlDemoSlot(entries[0]), &GlDemoSlot(entries[1])};
+  ASSERT_NE(Start(entries[0]), nullptr);
+  ASSERT_NE(Start(entries[1]), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return HasFrames(*slots[0], 30) && HasFrames(*slots[1], 30); }, 30000));
+  // Stopped one after the other: the first ends while the second still draws.
+  ASSERT_TRUE(StopDemo(*slots[0]));
+  PumpFor(200);
+  ASSERT_TRUE(StopDemo(*slots[1]));
+  gApp.frameTimesFolder[0] = '\0';
+  for (int i = 0; i < 2; ++i) {
+    const DemoSlot& slot = *slots[i];
+    ASSERT_EQ(slot.statsValid.load(), 1) << i;
+    EXPECT_EQ(slot.finalStats.frames, slot.frameCount.load()) << i;
+    EXPECT_FALSE(slot.finalStats.approximate);
+    EXPECT_NEAR(slot.finalStats.seconds, slot.totalMs / 1000.0, 0.05 + slot.frameCount.load() * 0.001) << i;
+    const std::string stem =
+        folder + "\\" + FrameTimesFileStem(slot.title, GetCurrentProcessId(), slot.demoId);
+    std::FILE* csv = std::fopen((stem + ".csv").c_str(), "rb");
+    ASSERT_NE(csv, nullptr) << stem;
+    char line[512];
+    std::size_t rows = 0, own = 0;
+    const std::string title = std::string(",\"") + slot.title + "\",";
+    while (std::fgets(line, sizeof line, csv)) {
+      ++rows;
+      if (std::string(line).find(title) != std::string::npos) ++own;
+    }
+    std::fclose(csv);
+    EXPECT_EQ(rows, slot.frameCount.load() + 1) << stem;  // and the header
+    EXPECT_EQ(own, slot.frameCount.load()) << stem;
+    std::FILE* json = std::fopen((stem + ".json").c_str(), "rb");
+    EXPECT_NE(json, nullptr) << stem;
+    if (json) std::fclose(json);
+    DeleteFileA((stem + ".csv").c_str());
+    DeleteFileA((stem + ".json").c_str());
+  }
+  EXPECT_NE(slots[0]->demoId, slots[1]->demoId);
+  RemoveDirectoryA(folder.c_str());
+}
+
 }  // namespace

@@ -29,6 +29,26 @@ TEST(StopwatchWin32, MeasuresSleepsAndRestoresTheAffinity) {
   for (int i = 0; i < 400; ++i) EXPECT_GE(sw.ElapsedMs(), ms);  // through two re-reads
 }
 
+TEST(StopwatchWin32, ReadingsLeaveTheThreadsAffinityAloneFromVistaOn) {
+  OSVERSIONINFOA ver{};
+  ver.dwOSVersionInfoSize = sizeof ver;
+  ASSERT_TRUE(GetVersionExA(&ver));
+  ASSERT_GE(ver.dwMajorVersion, 6u) << "this system reports a version before Vista";
+  DWORD_PTR process = 0, system = 0;
+  ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+  Stopwatch sw{};
+  sw.Start();
+  EXPECT_FALSE(sw.pinned);
+  if ((process & 2) == 0) GTEST_SKIP() << "a single processor: no other mask to keep";
+  // A mask of its own: a pinning reading would put the process mask back.
+  const DWORD_PTR previous = SetThreadAffinityMask(GetCurrentThread(), 2);
+  ASSERT_NE(previous, 0u);
+  Sleep(20);
+  EXPECT_GE(sw.ElapsedMs(), 10);
+  EXPECT_EQ(threadMask(), static_cast<DWORD_PTR>(2));
+  SetThreadAffinityMask(GetCurrentThread(), previous);
+}
+
 DWORD WINAPI StartStopwatchOnThisThread(void* out) {
   Stopwatch sw{};
   sw.Start();

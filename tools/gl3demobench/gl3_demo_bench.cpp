@@ -1,13 +1,14 @@
-// gl3demobench ENTRY [seconds] [width] [height] [nopin]: starts OpenGL list entry
+// gl3demobench ENTRY [seconds] [width] [height] [pin]: starts OpenGL list entry
 // ENTRY (0 tessellation, 1 torus, 2 triangle) through the launcher with a
 // window of the given outer size (default 640 x 480), lets it run, stops it
 // and prints "frames: N", "fps: F" (frames over the demo's own clock, after
 // the first frame) and "cpu_us_per_frame: C" (the process's processor time,
 // all threads, over the same frames: less sensitive to other load than F).
-// "nopin" runs the demo with a stopwatch clock that leaves the thread's
-// affinity alone (the product pins the thread to processor 0 for each
-// reading): the figure that shows what those two affinity changes per frame
-// cost. Under Wine each one is a round trip to the wineserver.
+// "pin" runs the demo with a stopwatch that pins the thread to processor 0
+// for each reading, as the product does before Windows Vista (from Vista on
+// it leaves the affinity alone): the figure that shows what those two
+// affinity changes per frame cost. Under Wine each one is a round trip to the
+// wineserver.
 #include <windows.h>
 
 #include <cstdio>
@@ -31,7 +32,7 @@ double ProcessCpuMicroseconds() {
   return static_cast<double>(value(kernel) + value(user)) / 10.0;  // 100 ns units
 }
 
-void LeaveAffinityAlone(ThreadHandle, std::uint32_t) {}
+bool AlwaysPin() { return true; }
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -44,9 +45,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   gApp.demoWindowWidth = __argc > 3 ? std::atoi(__argv[3]) : 640;
   gApp.demoWindowHeight = __argc > 4 ? std::atoi(__argv[4]) : 480;
   gApp.demoList = GlDemoList();
-  StopwatchClock unpinned = SystemStopwatchClock();
-  unpinned.setThreadAffinity = LeaveAffinityAlone;
-  if (__argc > 5 && std::strcmp(__argv[5], "nopin") == 0) SetStopwatchClock(&unpinned);
+  StopwatchClock pinning = SystemStopwatchClock();
+  pinning.pinsReadings = AlwaysPin;
+  if (__argc > 5 && std::strcmp(__argv[5], "pin") == 0) SetStopwatchClock(&pinning);
   Maravel_nsp::Maravel::getInstance()->startup(2, 0, nullptr);
   HWND owner = CreateWindowExA(0, "STATIC", "gl3demobench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                instance, nullptr);

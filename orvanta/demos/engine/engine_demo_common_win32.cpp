@@ -166,6 +166,10 @@ void DrawEngineHud(const DemoSlot& slot, const EngineRun& run, bool withPolygons
   run.font->drawText(5, 40, c[0], c[1], c[2], lines.renderer);
   run.font->drawText(5, 55, c[0], c[1], c[2], lines.frames);
   if (withPolygons) run.font->drawText(5, 70, c[0], c[1], c[2], lines.polygons);
+  char frameTimes[64];
+  FormatEngineHudFrameTimes(frameTimes, sizeof frameTimes, slot.hudLow1Fps.load(),
+                            slot.hudP99TenthsMs.load());
+  run.font->drawText(5, withPolygons ? 85 : 70, c[0], c[1], c[2], frameTimes);
 }
 
 void RunEngineDemo(DemoSlot& slot, const EngineDemoKind& kind) {

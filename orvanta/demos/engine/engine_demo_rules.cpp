@@ -71,6 +71,12 @@ void FormatEngineHud(EngineHudLines& out, std::uint32_t fpsLast, std::uint32_t f
   formatTruncated(out.polygons, sizeof out.polygons, "Polygons=%d", static_cast<int>(polygons));
 }
 
+void FormatEngineHudFrameTimes(char* out, std::size_t size, std::uint32_t low1Fps,
+                               std::uint32_t p99TenthsMs) {
+  Karvexnm::formatTruncated(out, size, "1%% low: %d fps - P99: %.1f ms", static_cast<int>(low1Fps),
+                            p99TenthsMs / 10.0);
+}
+
 bool ProgramRelativePath(char* out, std::size_t size, const char* programFile,
                          const char* relative) {
   if (size == 0) return false;

@@ -59,6 +59,12 @@ void FormatEngineHud(EngineHudLines& out, std::uint32_t fpsLast, std::uint32_t f
                      std::int32_t samples, std::uint32_t frameCount, std::uint32_t totalMs,
                      std::int32_t polygons);
 
+// The HUD's frame-time line below the others: "1% low: %d fps - P99: %.1f ms"
+// (the 1% low as the average of the slowest 1% of frames, P99 given in
+// tenths of a millisecond).
+void FormatEngineHudFrameTimes(char* out, std::size_t size, std::uint32_t low1Fps,
+                               std::uint32_t p99TenthsMs);
+
 // programFile's folder (up to and including its last '\\' or '/') followed by
 // relative; false (empty text) when the result does not fit or programFile
 // has no folder.

@@ -60,8 +60,14 @@ inline bool DemoRunning(const DemoSlot& slot) {
   return slot.stopRequested.load(std::memory_order_acquire) == 0;
 }
 void BeginDemoFrame(DemoSlot& slot, DemoClock clock);
-// UpdateFpsStats: true when a one-second window closed.
+// Records the frame's time (present to present, from the stopwatch's
+// counter) and runs UpdateFpsStats: true when a one-second window closed.
 bool EndDemoFrame(DemoSlot& slot);
+// The end of a run, on the demo thread after its routine: the frame-time
+// statistics into slot.finalStats, the trace log and, with
+// gApp.frameTimesFolder, a CSV and a JSON file there; frees the record.
+void FinishDemoFrameTimes(DemoSlot& slot);
+
 void SleepDemoFrame();
 
 // The engine lock (gApp.engineLock).

@@ -2,6 +2,9 @@
 #include <windows.h>
 
 #include <cstdarg>
+#include <cstdio>
+#include <new>
+#include <string>
 
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
@@ -9,6 +12,9 @@
 #include "orvanta/demos/launcher/demo_stats.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/demos/launcher/opencl_demo_device.h"
+#include "tevrin/mv_trace_mgr.h"
+
+using Maravel_nsp::mvTraceMgr;
 
 namespace {
 
@@ -61,17 +67,118 @@ void SetDemoCaption(const DemoSlot& slot, const char* text) {
 }
 
 void StartDemoFrames(DemoSlot& slot, DemoClock clock) {
-  if (clock == DemoClock::TickCount) {
-    slot.stopwatch.Restart();
-  } else {
-    slot.stopwatch.Start();
+  // Per-frame times come from the counter in both cases (the tick count is
+  // too coarse for one frame); the storage is made here, before the loop.
+  if (slot.frameTimes == nullptr) {
+    auto* record = new (std::nothrow) FrameTimeRecord;
+    if (record != nullptr && !record->Prepare()) {
+      delete record;
+      record = nullptr;
+      mvTraceMgr::getInstance()->logTrace(Maravel_nsp::MV_TRACE_WARNING,
+                                          "%s: no memory for the frame-time record.", slot.title);
+    }
+    slot.frameTimes = record;
   }
+  slot.recordSkipFrames = gApp.recordSkipFrames;
+  slot.recordFrameLimit = gApp.recordFrameLimit;
+  slot.recordUsLimit = gApp.recordUsLimit;
+  slot.stopwatch.Start();
+  if (clock == DemoClock::TickCount) slot.stopwatch.Restart();
   BeginFrameTime(slot, ReadClock(slot, clock));
+  slot.lastPresentUs = slot.stopwatch.ElapsedUs();
 }
 
 void BeginDemoFrame(DemoSlot& slot, DemoClock clock) { AdvanceFrameTime(slot, ReadClock(slot, clock)); }
 
-bool EndDemoFrame(DemoSlot& slot) { return UpdateFpsStats(slot); }
+bool EndDemoFrame(DemoSlot& slot) {
+  const std::int64_t now = slot.stopwatch.ElapsedUs();
+  const std::int64_t step = now - slot.lastPresentUs;
+  slot.lastPresentUs = now;
+  const std::uint32_t frameIndex = slot.frameCount.load(std::memory_order_relaxed);
+  FrameTimeRecord* record = slot.frameTimes;
+  if (record != nullptr && frameIndex >= slot.recordSkipFrames &&
+      slot.recordDone.load(std::memory_order_relaxed) == 0) {
+    record->Add(step <= 0 ? 0u : step >= 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<std::uint32_t>(step));
+    const bool framesDone = slot.recordFrameLimit != 0 && record->Frames() >= slot.recordFrameLimit;
+    const bool timeDone = slot.recordUsLimit != 0 && record->TotalUs() >= slot.recordUsLimit;
+    if (framesDone || timeDone) slot.recordDone.store(1, std::memory_order_release);
+  }
+  const bool windowClosed = UpdateFpsStats(slot);
+  if (windowClosed && record != nullptr) {
+    double low1 = 0, p99 = 0;
+    record->RunningFigures(low1, p99);
+    slot.hudLow1Fps.store(static_cast<std::uint32_t>(low1 + 0.5), std::memory_order_relaxed);
+    slot.hudP99TenthsMs.store(static_cast<std::uint32_t>(p99 * 10 + 0.5), std::memory_order_relaxed);
+  }
+  return windowClosed;
+}
+
+namespace {
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+void WriteFrameTimeFiles(const DemoSlot& slot, const FrameTimeRecord& record, const FrameTimeStats& s) {
+  std::string folder = gApp.frameTimesFolder;
+  if (folder.empty()) return;
+  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  const std::string stem =
+      folder + FrameTimesFileStem(slot.title, GetCurrentProcessId(), slot.demoId);
+  mvTraceMgr* log = mvTraceMgr::getInstance();
+  bool csvOk = false;
+  if (std::FILE* f = std::fopen((stem + ".csv").c_str(), "wb")) {
+    csvOk = WriteFrameTimesCsv(f, "orvanta.exe", GetCurrentProcessId(), slot.title, record.Kept(),
+                               record.KeptCount());
+    csvOk = std::fclose(f) == 0 && csvOk;
+  }
+  std::string json = "{\"application\": \"orvanta.exe\", \"demo\": ";
+  json += JsonString(slot.title);
+  char extra[160];
+  std::snprintf(extra, sizeof extra, ", \"processId\": %lu, \"demoId\": %u, \"framesInCsv\": %llu, \"statistics\": ",
+                static_cast<unsigned long>(GetCurrentProcessId()), static_cast<unsigned>(slot.demoId),
+                static_cast<unsigned long long>(record.KeptCount()));
+  json += extra;
+  json += FrameTimeStatsJson(s);
+  json += "}\n";
+  const bool jsonOk = WriteTextFile(stem + ".json", json);
+  if (!csvOk || !jsonOk) {
+    log->logTrace(Maravel_nsp::MV_TRACE_WARNING, "%s: could not write the frame times to %s.csv / .json",
+                  slot.title, stem.c_str());
+  } else {
+    log->logTrace(Maravel_nsp::MV_TRACE_INFO, "%s: frame times written to %s.csv and %s.json", slot.title,
+                  stem.c_str(), stem.c_str());
+  }
+}
+
+}  // namespace
+
+void FinishDemoFrameTimes(DemoSlot& slot) {
+  FrameTimeRecord* record = slot.frameTimes;
+  if (record == nullptr) return;
+  slot.frameTimes = nullptr;
+  try {
+    const FrameTimeStats s = record->Statistics();
+    slot.finalStats = s;
+    slot.statsValid.store(1, std::memory_order_release);
+    const std::string text = FormatFrameTimeStats(slot.title, s);
+    mvTraceMgr* log = mvTraceMgr::getInstance();
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find('\n', start);
+      const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      log->logTrace(Maravel_nsp::MV_TRACE_INFO, "%s", line.c_str());
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    WriteFrameTimeFiles(slot, *record, s);
+  } catch (...) {
+  }
+  delete record;
+}
 
 void SleepDemoFrame() {
   // 0 yields the processor; 50 while the main window is minimised.

@@ -11,6 +11,7 @@
 #include "orvanta/app/stopwatch.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
+#include "orvanta/demos/launcher/demo_frame.h"
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/demos/launcher/opencl_demo_device.h"
@@ -62,6 +63,7 @@ DWORD WINAPI DemoThreadEntry(LPVOID param) {
     } catch (...) {
     }
   }
+  FinishDemoFrameTimes(slot);
   ReleaseStopwatchThreadHandle();
   // The interface thread destroys the window and frees the slot once this
   // thread has ended; a posted request never waits for it.
@@ -166,7 +168,7 @@ struct LaunchSize {
 bool ChooseLaunchSize(HWND parent, bool showOptions, LaunchSize* out) {
   std::int32_t width = gApp.demoWindowWidth;
   std::int32_t height = gApp.demoWindowHeight;
-  std::int32_t samples = 0;
+  std::int32_t samples = gApp.launchSamples;
   if (showOptions) {
     if (!RunDemoOptionsDialog(parent)) return false;
     width = gApp.demoChosenWidth;

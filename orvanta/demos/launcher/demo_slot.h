@@ -13,6 +13,7 @@
 
 #include "orvanta/app/app_handles.h"
 #include "orvanta/app/stopwatch.h"
+#include "orvanta/demos/launcher/demo_stats_frame_times.h"
 
 #if defined(_WIN32)
 #define ORVANTA_CDECL __cdecl
@@ -69,6 +70,26 @@ struct DemoSlot {
   std::atomic<std::uint32_t> fpsSamples;    // completed windows
   std::atomic<std::int32_t> fpsValid;       // at least one window completed
   std::int32_t fpsStarted;         // the first window has been folded in
+
+  // Per-frame times (demo_stats_frame_times.h): made by StartDemoFrames
+  // before the loop, one time added per presented frame, freed by the demo
+  // thread when the run ends (null otherwise).
+  FrameTimeRecord* frameTimes;
+  std::int64_t lastPresentUs;      // stopwatch reading (us) at the previous present
+  // Set by the launcher before the thread starts (a benchmark run): frames
+  // left out at the start, and limits after which no frame is recorded and
+  // recordDone is set (0: none).
+  std::uint32_t recordSkipFrames;
+  std::uint64_t recordFrameLimit;
+  std::uint64_t recordUsLimit;
+  std::atomic<std::int32_t> recordDone;
+  // Running figures for the HUD, refreshed when a one-second window closes:
+  // the 1% low (average of the slowest 1%, fps) and P99 in tenths of a ms.
+  std::atomic<std::uint32_t> hudLow1Fps;
+  std::atomic<std::uint32_t> hudP99TenthsMs;
+  // The run's statistics, set once when the run ends (then statsValid).
+  FrameTimeStats finalStats;
+  std::atomic<std::int32_t> statsValid;
 
   // Copied from the launch state at start: a later start request changes
   // the launch state while this run goes on.
