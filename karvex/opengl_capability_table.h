@@ -79,7 +79,7 @@ struct GlCapabilityRow {
   GlCapKind kind;
   // ---- the probe ----
   std::uint32_t glEnum;  // the query; 0 for a flag
-  const char* glName;    // "GL_MAX_TEXTURE_SIZE"; for a flag its name in the code
+  const char* glName;    // the query's GL name; for a flag its name in the code
   std::int32_t OpenGLCaps::*i32;
   float OpenGLCaps::*f32;
   char (OpenGLCaps::*text)[256];

@@ -71,8 +71,6 @@ class Writer {
   ReportDocuments& d_;
 };
 
-const char* yesNo(bool v) { return v ? "yes" : "no"; }
-
 // ---- System / CPU ----
 void systemSection(Writer& w, const ReportSnapshot& s) {
   w.T("===================================[ System / CPU ]");

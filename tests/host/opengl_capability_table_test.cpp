@@ -88,9 +88,10 @@ TEST(GlCapabilityTable, EachLimitHasItsOwnQueryAndField) {
       case GlCapKind::Flag: break;
     }
   }
-  // The 25 limits of OpenGLCaps and the GLSL text.
-  EXPECT_EQ(ints.size() + floats.size(), 25u);
-  EXPECT_EQ(names.size(), 26u);
+  // At least the 25 limits the probe has always read, and the GLSL text (a
+  // new limit adds its row).
+  EXPECT_GE(ints.size() + floats.size(), 25u);
+  EXPECT_EQ(names.size(), ints.size() + floats.size() + 1);
 }
 
 TEST(GlCapabilityTable, ProbeReadsWhatAConditionUsesBeforeIt) {
