@@ -5,7 +5,7 @@
 // window. The exported files are kept in report_files\ beside this program,
 // where the test's wrapper (report_xml_check.sh) has xmllint judge them. The
 // command line's files of the three adapters are compared with the golden
-// files in tests/e2e/report-golden/ (the machine's own values masked); a
+// files in tests/e2e/report-golden/<build>/ (the machine's own values masked); a
 // change of the reports on purpose rewrites them with ORVANTA_UPDATE_GOLDEN=1
 // and commits them with the change.
 #include <windows.h>
@@ -92,8 +92,9 @@ std::string withoutCpuClock(std::string text) {
 
 // The values that belong to this machine or this day, masked with "#": the
 // CPU's lines and its XML element, the memory size, the driver's date (Wine
-// dates its adapter's driver on the day the prefix is made) and the width
-// llvmpipe gives its vectors (the host CPU's). Everything else of a report
+// dates its adapter's driver on the day the prefix is made), the width
+// llvmpipe gives its vectors (the host CPU's), the display's refresh rate and
+// the OpenCL section (PoCL describes the host CPU). Everything else of a report
 // depends only on the build, the scenario and Debian's Wine and Mesa.
 std::string machineValuesMasked(const std::string& report) {
   std::string out = report;
@@ -115,6 +116,22 @@ std::string machineValuesMasked(const std::string& report) {
                            "megabytes_physical_amount=\"#\"");
   out = std::regex_replace(out, std::regex("\\([0-9]{1,2}-[0-9]{1,2}-[0-9]{4}\\)"), "(#)");
   out = std::regex_replace(out, std::regex(", [0-9]+ bits\\)"), ", # bits)");
+  // The OpenCL section of the 64-bit build is PoCL's view of the host CPU.
+  const std::string clHeader = "===================================[ OpenCL Capabilities ]\r\n";
+  const std::size_t cl = out.find(clHeader);
+  if (cl != std::string::npos) {
+    const std::size_t from = cl + clHeader.size();
+    const std::size_t to = out.find("===================================[", from);
+    out.replace(from, (to == std::string::npos ? out.size() : to) - from, "#\r\n");
+  }
+  const std::size_t clXml = out.find("<opencl ");
+  if (clXml != std::string::npos) {
+    const std::size_t end = out.find("</opencl>", clXml);
+    if (end != std::string::npos) out.replace(clXml, end + 9 - clXml, "<opencl>#</opencl>");
+  }
+  // The display's refresh rate is the test display's (Xvfb gives some Wine
+  // builds none).
+  out = std::regex_replace(out, std::regex(" @ [0-9]+ Hz - "), " @ # Hz - ");
   return out;
 }
 
