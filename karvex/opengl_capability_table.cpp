@@ -358,6 +358,8 @@ const Row kRows[] = {
 };
 
 constexpr std::size_t kRowCount = sizeof kRows / sizeof kRows[0];
+static_assert(kRowCount <= sizeof(GlRowList::rows) / sizeof(GlRowList::rows[0]),
+              "a consumer's row list holds every row");
 
 // The plain rows, and the flag rows by number.
 struct Tables {
@@ -421,12 +423,9 @@ GlRowList sortedRows(std::int32_t GlCapabilityRow::*place, GlPageSection section
 }  // namespace
 
 GlRowList GlRowsFor(GlConsumer consumer) {
-  switch (consumer) {
-    case GlConsumer::Info: return sortedRows(&GlCapabilityRow::infoPlace, GlPageSection::None);
-    case GlConsumer::Report: return sortedRows(&GlCapabilityRow::reportPlace, GlPageSection::None);
-    case GlConsumer::Page: break;
-  }
-  return sortedRows(&GlCapabilityRow::pagePlace, GlPageSection::None);
+  return sortedRows(consumer == GlConsumer::Info ? &GlCapabilityRow::infoPlace
+                                                 : &GlCapabilityRow::reportPlace,
+                    GlPageSection::None);
 }
 
 GlRowList GlPageRows(GlPageSection section) {

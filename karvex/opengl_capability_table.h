@@ -71,6 +71,8 @@ struct GlFlagCondition {
   GlFlagStep step;
   GlFlagRule rule;
   std::int32_t major, minor;
+  // The extensions of ExposedAny and Listed; for Custom names[0] says in
+  // words what `custom` tests.
   const char* names[3];
   bool (*custom)(const GlFeatureInputs&);
 };
@@ -113,8 +115,9 @@ const GlCapabilityRow* GlCapabilityRows(std::size_t* count);
 // The row of a flag; null outside 0..47.
 const GlCapabilityRow* GlFlagRow(std::int32_t flag);
 
-// Rows of one consumer, in its order.
-enum class GlConsumer : std::uint8_t { Info, Report, Page };
+// Rows of karvexinfo or of the report, in its order; the page's rows come by
+// section.
+enum class GlConsumer : std::uint8_t { Info, Report };
 struct GlRowList {
   const GlCapabilityRow* rows[96];
   std::size_t count;
