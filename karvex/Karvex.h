@@ -207,6 +207,9 @@ class Karvex {
   const char* getExtensionName(std::int32_t index);
   bool hasFeature(std::int32_t index);
   std::uint32_t getAmdSimdCount();
+  // Every limit and flag at once, for the loops over the capability table
+  // (opengl_capability_table.h); the named getters above read the same record.
+  const OpenGLCaps& getOpenGlCaps();
   // Live queries of the NVIDIA memory extension on the current context.
   bool hasNvxGpuMemoryInfo();
   std::int32_t getNvxDedicatedVideoMemoryKB();

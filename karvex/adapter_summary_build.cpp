@@ -1,6 +1,7 @@
 // Builds the facade's summary of the primary adapter at the end of initialisation.
 #include "karvex/hardware_context.h"
 #include "karvex/library_state.h"
+#include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 
 namespace Karvexnm {
@@ -19,7 +20,8 @@ void buildAdapterSummary(const HardwareContext& hw, AdapterSummary& s) {
   s.pixelShaders = row >= 0 ? hw.getRowPixelShaders(row) : 0;
   s.rops = row >= 0 ? hw.getRowRops(row) : 0;
   s.tdpWatts = row >= 0 ? hw.getRowTdpWatts(row) : 0;
-  s.arrayAndBufferTextures = hw.gl.featureFlags[30] != 0 && hw.gl.featureFlags[31] != 0;
+  s.arrayAndBufferTextures = hw.gl.featureFlags[kFlagArrayTextures] != 0 &&
+                             hw.gl.featureFlags[kFlagBufferTextures] != 0;
 
   const std::int32_t registryMB = static_cast<std::int32_t>(hw.driver.memorySizeBytes / 1048576u);
   s.videoMemoryMB = registryMB;

@@ -73,6 +73,8 @@ bool Karvex::hasFeature(std::int32_t index) {
 
 std::uint32_t Karvex::getAmdSimdCount() { return caps().amdSimdCount; }
 
+const OpenGLCaps& Karvex::getOpenGlCaps() { return caps(); }
+
 bool Karvex::hasNvxGpuMemoryInfo() { return caps().nvxGpuMemoryInfoListed; }
 
 }  // namespace Karvexnm

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "karvex/gl_error_drain_win32.h"
+#include "karvex/opengl_capability_table.h"
 #include "karvex/opengl_extension_list.h"
 #include "karvex/opengl_feature_flags.h"
 #include "karvex/opengl_probe_win32.h"
@@ -152,102 +153,84 @@ void readVendorAndRenderer(HardwareContext& hw) {
   copyTruncated(gl.glRenderer, renderer != nullptr ? renderer : "n.a.");
 }
 
+namespace {
+
+bool flagsAllow(const GlCapabilityRow& row, const OpenGLCaps& gl) {
+  for (GlFeatureFlag need : row.needs) {
+    if (need != kNoFlag && gl.featureFlags[need] == 0) return false;
+  }
+  return true;
+}
+
+void runEffect(GlProbeEffect effect, const OpenGLCaps& gl) {
+  switch (effect) {
+    case GlProbeEffect::None: break;
+    case GlProbeEffect::SeparateSpecularLighting:
+      glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+      glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+      break;
+    case GlProbeEffect::PointSizeRange:
+      if (glPointParameterf != nullptr) {
+        glPointParameterf(GL_POINT_SIZE_MIN, 1.0f);
+        glPointParameterf(GL_POINT_SIZE_MAX, gl.maxPointSize);
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+// The table's rows in its order: each flag decided from the limits read
+// before it, each limit read when the flags it waits for are set (else its
+// field keeps its default).
 void readLimitsAndFlags(OpenGLCaps& gl) {
   GlFeatureInputs in;
   in.glMajor = gl.glMajor;
   in.glMinor = gl.glMinor;
   in.driverExposes = loaderReports;
   in.listed = &gl.extensionNames;
-  auto flag = [&](std::int32_t index) {
-    gl.featureFlags[index] = featureFlagSet(index, in) ? 1 : 0;
-    return gl.featureFlags[index] != 0;
-  };
-
-  if (flag(kFlagTessellationShader)) {
-    gl.maxTessControlTextureUnits = getInt(GL_MAX_TESS_CONTROL_TEXTURE_IMAGE_UNITS);
-    gl.maxTessEvaluationTextureUnits = getInt(GL_MAX_TESS_EVALUATION_TEXTURE_IMAGE_UNITS);
-    gl.maxTessGenLevel = getInt(GL_MAX_TESS_GEN_LEVEL);
-    gl.maxTessControlUniformComponents = getInt(GL_MAX_TESS_CONTROL_UNIFORM_COMPONENTS);
-    gl.maxTessEvaluationUniformComponents = getInt(GL_MAX_TESS_EVALUATION_UNIFORM_COMPONENTS);
-  }
-
-  GLint viewport[2] = {0, 0};
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  if (viewport[0] > 0) gl.maxViewportWidth = viewport[0];
-
-  flag(kFlagMultitexture);
-  gl.maxTextureUnits = getInt(GL_MAX_TEXTURE_UNITS);
-  in.maxTextureUnits = gl.maxTextureUnits;
-  gl.maxTextureSize = getInt(GL_MAX_TEXTURE_SIZE);
-  gl.maxVertexTextureImageUnits = getInt(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS);
-  gl.maxTextureImageUnits = getInt(GL_MAX_TEXTURE_IMAGE_UNITS);
-
-  gl.maxAnisotropy =
-      flag(kFlagAnisotropicFiltering) ? getFloat(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 1.0f;
-
-  flag(kFlagGl14);
-  flag(kFlagGl13);
-  flag(kFlagDot3Combine);
-
-  if (flag(kFlagSeparateSpecularColor)) {
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-  }
-
-  flag(19);
-  const bool gl20 = flag(kFlagGl20);
-  if (flag(kFlagShadingLanguage100) && gl20) {
-    gl.maxVertexUniformComponents = getInt(GL_MAX_VERTEX_UNIFORM_COMPONENTS);
-    gl.maxFragmentUniformComponents = getInt(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS);
-    gl.maxGeometryUniformComponents = getInt(GL_MAX_GEOMETRY_UNIFORM_COMPONENTS);
-    gl.maxVaryingFloats = getInt(GL_MAX_VARYING_FLOATS);
-    gl.maxVertexAttribs = getInt(GL_MAX_VERTEX_ATTRIBS);
-  }
-
-  const char* glsl = glText(GL_SHADING_LANGUAGE_VERSION);
-  copyTruncated(gl.glslVersionText, glsl != nullptr ? glsl : "n.a.");
-
-  flag(14);
-  flag(8);
-  flag(38);
-  flag(9);
-
-  if (flag(kFlagPointSprite)) {
-    gl.maxPointSize = getFloat(GL_POINT_SIZE_MAX);
-    if (glPointParameterf != nullptr) {
-      glPointParameterf(GL_POINT_SIZE_MIN, 1.0f);
-      glPointParameterf(GL_POINT_SIZE_MAX, gl.maxPointSize);
-    }
-  } else {
-    gl.maxPointSize = 1.0f;
-  }
-
-  for (std::int32_t i : {26, 20, 10, 11, 39, 15, 21, 22}) flag(i);
-
-  if (flag(kFlagBindableUniform)) {
-    gl.maxVertexBindableUniforms = getInt(GL_MAX_VERTEX_BINDABLE_UNIFORMS_EXT);
-    gl.maxFragmentBindableUniforms = getInt(GL_MAX_FRAGMENT_BINDABLE_UNIFORMS_EXT);
-    gl.maxGeometryBindableUniforms = getInt(GL_MAX_GEOMETRY_BINDABLE_UNIFORMS_EXT);
-  }
-  if (flag(kFlagGeometryShader4)) {
-    gl.maxGeometryTextureImageUnits = getInt(GL_MAX_GEOMETRY_TEXTURE_IMAGE_UNITS_EXT);
-  }
-  if (flag(kFlagArrayTextures)) gl.maxArrayTextureLayers = getInt(GL_MAX_ARRAY_TEXTURE_LAYERS_EXT);
-  if (flag(kFlagBufferTextures)) gl.maxTextureBufferSize = getInt(GL_MAX_TEXTURE_BUFFER_SIZE_EXT);
-
-  flag(29);
-  flag(36);
-  flag(37);
-
-  gl.maxDrawBuffers = getInt(GL_MAX_DRAW_BUFFERS);
-  in.maxDrawBuffers = gl.maxDrawBuffers;
   in.drawBuffersEntryLoaded = glDrawBuffers != nullptr;
-  flag(kFlagDrawBuffers);
 
-  flag(18);
-  flag(28);
-
-  gl.maxLights = getInt(GL_MAX_LIGHTS);
+  std::size_t count = 0;
+  const GlCapabilityRow* rows = GlCapabilityRows(&count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const GlCapabilityRow& row = rows[i];
+    bool done = false;
+    switch (row.kind) {
+      case GlCapKind::Flag:
+        if (row.condition.step != GlFlagStep::Limits) break;
+        in.maxTextureUnits = gl.maxTextureUnits;
+        in.maxDrawBuffers = gl.maxDrawBuffers;
+        gl.featureFlags[row.flag] = featureFlagSet(row.flag, in) ? 1 : 0;
+        done = gl.featureFlags[row.flag] != 0;
+        break;
+      case GlCapKind::Int:
+        if (!flagsAllow(row, gl)) break;
+        gl.*row.i32 = getInt(row.glEnum);
+        done = true;
+        break;
+      case GlCapKind::FirstOfPair: {
+        if (!flagsAllow(row, gl)) break;
+        GLint pair[2] = {0, 0};
+        glGetIntegerv(row.glEnum, pair);
+        if (pair[0] > 0) gl.*row.i32 = pair[0];
+        done = true;
+        break;
+      }
+      case GlCapKind::Float:
+        if (!flagsAllow(row, gl)) break;
+        gl.*row.f32 = getFloat(row.glEnum);
+        done = true;
+        break;
+      case GlCapKind::Text: {
+        const char* text = glText(row.glEnum);
+        copyTruncated(gl.*row.text, text != nullptr ? text : "n.a.");
+        done = true;
+        break;
+      }
+    }
+    if (done) runEffect(row.effect, gl);
+  }
   readAmdSimdCount(gl);
 
   // Limits a context does not know leave errors behind; do not hand them on.

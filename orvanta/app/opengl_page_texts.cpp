@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 
+#include "karvex/opengl_capability_table.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/extension_database.h"
 #include "orvanta/app/version.h"
@@ -39,10 +40,6 @@ FieldText numberField(std::int32_t control, const std::string &text) {
   return field(control, text.c_str());
 }
 
-std::string yesNo(const char *label, bool yes) {
-  return std::string(label) + (yes ? "YES" : "NO");
-}
-
 } // namespace
 
 void FormatTessLevel(char *out, std::size_t size, bool tessellation,
@@ -55,66 +52,39 @@ void FormatTessLevel(char *out, std::size_t size, bool tessellation,
   Karvexnm::formatTruncated(out, size, "%.1f", static_cast<double>(level));
 }
 
+namespace {
+
+// One section of the capability list: the table's page rows of it in order,
+// a row bound to a flag only when the flag is set.
+void appendSection(std::vector<std::string> &l, const OpenGlPageSnapshot &s,
+                   Karvexnm::GlPageSection section) {
+  const Karvexnm::GlRowList rows = Karvexnm::GlPageRows(section);
+  for (std::size_t i = 0; i < rows.count; ++i) {
+    const Karvexnm::GlCapabilityRow &row = *rows.rows[i];
+    if (row.pageOnlyWith != Karvexnm::kNoFlag &&
+        s.gl.featureFlags[row.pageOnlyWith] == 0)
+      continue;
+    l.push_back(Karvexnm::GlPageLine(row, s.gl));
+  }
+}
+
+} // namespace
+
 std::vector<std::string> CapabilityLines(const OpenGlPageSnapshot &s) {
+  using Karvexnm::GlPageSection;
   std::vector<std::string> l;
   l.push_back(">>>>>>>>>>>>>>>>>>>>>>>>> Texture units");
-  l.push_back(
-      lineOf("GL_MAX_TEXTURE_UNITS: %d", static_cast<int>(s.maxTextureUnits)));
-  l.push_back(lineOf("GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS: %d",
-                     static_cast<int>(s.maxVertexTextureUnits)));
-  l.push_back(lineOf("GL_MAX_TESS_CONTROL_TEXTURE_IMAGE_UNITS: %d",
-                     static_cast<int>(s.maxTessControlTextureUnits)));
-  l.push_back(lineOf("GL_MAX_TESS_EVALUATION_TEXTURE_IMAGE_UNITS: %d",
-                     static_cast<int>(s.maxTessEvaluationTextureUnits)));
-  l.push_back(lineOf("GL_MAX_GEOMETRY_TEXTURE_IMAGE_UNITS: %d",
-                     static_cast<int>(s.maxGeometryTextureUnits)));
-  l.push_back(lineOf("GL_MAX_TEXTURE_IMAGE_UNITS: %d",
-                     static_cast<int>(s.maxPixelTextureUnits)));
+  appendSection(l, s, GlPageSection::TextureUnits);
   l.push_back("");
   l.push_back(">>>>>>>>>>>>>>>>>>>>>>>>> GLSL");
-  l.push_back(lineOf("GL_MAX_VARYING_FLOATS: %d",
-                     static_cast<int>(s.maxVaryingFloats)));
-  l.push_back(lineOf("GL_MAX_VERTEX_ATTRIBS: %d",
-                     static_cast<int>(s.maxVertexAttribs)));
-  l.push_back(lineOf("GL_MAX_VERTEX_UNIFORM_COMPONENTS: %d",
-                     static_cast<int>(s.maxVertexUniformComponents)));
-  if (s.tessellation) {
-    l.push_back(lineOf("GL_MAX_TESS_CONTROL_UNIFORM_COMPONENTS: %d",
-                       static_cast<int>(s.maxTessControlUniformComponents)));
-    l.push_back(lineOf("GL_MAX_TESS_EVALUATION_UNIFORM_COMPONENTS: %d",
-                       static_cast<int>(s.maxTessEvaluationUniformComponents)));
-  }
-  l.push_back(lineOf("GL_MAX_GEOMETRY_UNIFORM_COMPONENTS: %d",
-                     static_cast<int>(s.maxGeometryUniformComponents)));
-  l.push_back(lineOf("GL_MAX_FRAGMENT_UNIFORM_COMPONENTS: %d",
-                     static_cast<int>(s.maxFragmentUniformComponents)));
+  appendSection(l, s, GlPageSection::Glsl);
   l.push_back("");
   l.push_back(">>>>>>>>>>>>>>>>>>>>>>>>> Anti Aliasing");
   for (std::int32_t samples : s.msaaSamples)
     l.push_back(lineOf("- AA: %dX MSAA", static_cast<int>(samples)));
   l.push_back("");
   l.push_back(">>>>>>>>>>>>>>>>>>>>>>>>> Misc caps");
-  l.push_back(
-      lineOf("GL_MAX_TEXTURE_SIZE: %d", static_cast<int>(s.maxTextureSize)));
-  l.push_back(lineOf("GL_MAX_TEXTURE_MAX_ANISOTROPY: %.1f",
-                     static_cast<double>(s.maxAnisotropy)));
-  l.push_back(lineOf("GL_MAX_LIGHTS: %d", static_cast<int>(s.maxLights)));
-  l.push_back(lineOf("GL_POINT_SIZE_MAX (point sprite): %.1f",
-                     static_cast<double>(s.maxPointSize)));
-  l.push_back(lineOf("GL_MAX_ARRAY_TEXTURE_LAYERS: %d",
-                     static_cast<int>(s.maxArrayTextureLayers)));
-  {
-    char buffer[128];
-    Karvexnm::formatTruncated(buffer, sizeof buffer,
-                              "GL_MAX_TEXTURE_BUFFER_SIZE: %d (%d MTexels)",
-                              static_cast<int>(s.maxTextureBufferSize),
-                              static_cast<int>(s.maxTextureBufferSize >> 20));
-    l.push_back(buffer);
-  }
-  l.push_back(yesNo("Hw Geometry Instancing: ", s.instancing));
-  l.push_back(yesNo("Geometry shader: ", s.geometryShader));
-  l.push_back(yesNo("GLSL - Shader Model 4.0: ", s.shaderModel4));
-  l.push_back(yesNo("GLSL - Shader Model 5.0: ", s.shaderModel5));
+  appendSection(l, s, GlPageSection::Misc);
   return l;
 }
 
@@ -124,17 +94,19 @@ OpenGlPageFill OpenGlPageFillFor(const OpenGlPageSnapshot &s) {
   f.texts.push_back(field(IDC_OGL_VERSION, s.versionText.c_str()));
   f.texts.push_back(field(IDC_OGL_GLSL_VERSION, s.glslVersionText.c_str()));
   f.texts.push_back(numberField(
-      IDC_OGL_TEXTURE_SIZE, lineOf("%d", static_cast<int>(s.maxTextureSize))));
+      IDC_OGL_TEXTURE_SIZE, lineOf("%d", static_cast<int>(s.gl.maxTextureSize))));
   f.texts.push_back(numberField(
-      IDC_OGL_VIEWPORT, lineOf("%d", static_cast<int>(s.maxViewportWidth))));
+      IDC_OGL_VIEWPORT, lineOf("%d", static_cast<int>(s.gl.maxViewportWidth))));
   f.texts.push_back(numberField(
-      IDC_OGL_NUM_MRT, lineOf("%d", static_cast<int>(s.maxDrawBuffers))));
+      IDC_OGL_NUM_MRT, lineOf("%d", static_cast<int>(s.gl.maxDrawBuffers))));
+  const bool tessellation =
+      s.gl.featureFlags[Karvexnm::kFlagTessellationShader] != 0;
   FieldText tess{};
   tess.control = IDC_OGL_TESS_LEVEL;
-  FormatTessLevel(tess.text, sizeof tess.text, s.tessellation,
-                  s.maxTessGenLevel);
+  FormatTessLevel(tess.text, sizeof tess.text, tessellation,
+                  s.gl.maxTessGenLevel);
   f.texts.push_back(tess);
-  f.tessLevelEnabled = s.tessellation;
+  f.tessLevelEnabled = tessellation;
   f.texts.push_back(numberField(
       IDC_OGL_EXTENSIONS, lineOf("%d", static_cast<int>(s.extensionCount))));
   f.texts.push_back(numberField(

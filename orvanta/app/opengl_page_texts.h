@@ -8,34 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "karvex/opengl_caps.h"
 #include "orvanta/app/compute_texts.h"
 
 // What the OpenGL page shows, read once from the library.
 struct OpenGlPageSnapshot {
   std::string renderer, versionText, glslVersionText;
-  std::int32_t maxTextureSize = 0, maxViewportWidth = 0, maxDrawBuffers = 0;
-  std::int32_t maxTessGenLevel = 0;
   std::int32_t extensionCount = 0, glExtensionCount = 0, wglExtensionCount = 0;
-  std::int32_t maxTextureUnits = 0, maxVertexTextureUnits = 0;
-  std::int32_t maxTessControlTextureUnits = 0,
-               maxTessEvaluationTextureUnits = 0;
-  std::int32_t maxGeometryTextureUnits = 0, maxPixelTextureUnits = 0;
-  std::int32_t maxVaryingFloats = 0, maxVertexAttribs = 0,
-               maxVertexUniformComponents = 0;
-  std::int32_t maxTessControlUniformComponents = 0,
-               maxTessEvaluationUniformComponents = 0;
-  std::int32_t maxGeometryUniformComponents = 0,
-               maxFragmentUniformComponents = 0;
   std::vector<std::int32_t>
       msaaSamples; // one entry per multisample mode, probe order
-  float maxAnisotropy = 0.0f, maxPointSize = 0.0f;
-  std::int32_t maxLights = 0, maxArrayTextureLayers = 0,
-               maxTextureBufferSize = 0;
-  bool tessellation = false;   // feature flag 41
-  bool instancing = false;     // feature flag 29
-  bool geometryShader = false; // feature flag 32
-  bool shaderModel4 = false;   // feature flag 36
-  bool shaderModel5 = false;   // feature flag 37
+  // The limits and flags (the capability table's rows read from it).
+  Karvexnm::OpenGLCaps gl;
 };
 
 // Everything the page's one fill puts into its controls.

@@ -24,40 +24,13 @@ OpenGlPageSnapshot ReadSnapshot(Karvex &k) {
   s.renderer = text(k.getGlRenderer());
   s.versionText = text(k.getGlVersionText());
   s.glslVersionText = text(k.getGlslVersionText());
-  s.maxTextureSize = k.getMaxTextureSize();
-  s.maxViewportWidth = k.getMaxViewportWidth();
-  s.maxDrawBuffers = k.getMaxDrawBuffers();
-  s.maxTessGenLevel = k.getMaxTessGenLevel();
   s.extensionCount = k.getExtensionCount();
   s.glExtensionCount = k.getGlExtensionCount();
   s.wglExtensionCount = k.getWglExtensionCount();
-  s.maxTextureUnits = k.getMaxTextureUnits();
-  s.maxVertexTextureUnits = k.getMaxVertexTextureUnits();
-  s.maxTessControlTextureUnits = k.getMaxTessControlTextureUnits();
-  s.maxTessEvaluationTextureUnits = k.getMaxTessEvaluationTextureUnits();
-  s.maxGeometryTextureUnits = k.getMaxGeometryTextureUnits();
-  s.maxPixelTextureUnits = k.getMaxPixelTextureUnits();
-  s.maxVaryingFloats = k.getMaxVaryingFloats();
-  s.maxVertexAttribs = k.getMaxVertexAttribs();
-  s.maxVertexUniformComponents = k.getMaxVertexUniformComponents();
-  s.maxTessControlUniformComponents = k.getMaxTessControlUniformComponents();
-  s.maxTessEvaluationUniformComponents =
-      k.getMaxTessEvaluationUniformComponents();
-  s.maxGeometryUniformComponents = k.getMaxGeometryUniformComponents();
-  s.maxFragmentUniformComponents = k.getMaxFragmentUniformComponents();
   const std::int32_t modes = k.getMsaaModeCount();
   for (std::int32_t i = 0; i < modes; ++i)
     s.msaaSamples.push_back(k.getMsaaModeSamples(i));
-  s.maxAnisotropy = k.getMaxAnisotropy();
-  s.maxPointSize = k.getMaxPointSize();
-  s.maxLights = k.getMaxLights();
-  s.maxArrayTextureLayers = k.getMaxArrayTextureLayers();
-  s.maxTextureBufferSize = k.getMaxTextureBufferSize();
-  s.tessellation = k.hasFeature(41);
-  s.instancing = k.hasFeature(29);
-  s.geometryShader = k.hasFeature(32);
-  s.shaderModel4 = k.hasFeature(36);
-  s.shaderModel5 = k.hasFeature(37);
+  s.gl = k.getOpenGlCaps();
   return s;
 }
 

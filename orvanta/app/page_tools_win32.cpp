@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "karvex/Karvex.h"
+#include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
@@ -26,9 +27,6 @@
 using Karvexnm::Karvex;
 
 namespace {
-
-// OpenGL 2.0 (GLSL) in the library's feature flags.
-constexpr std::int32_t kOpenGl20Flag = 25;
 
 std::string ReviewSubjectNow() {
   return ReviewSubject(gApp.rendererName, Karvex::getInstance()->getGlRenderer());
@@ -49,7 +47,7 @@ void FillToolsPage(HWND dlg) {
   SendDlgItemMessageA(dlg, IDC_TOOLS_EMAIL, EM_LIMITTEXT, 127, 0);
   SendDlgItemMessageA(dlg, IDC_TOOLS_NAME, EM_LIMITTEXT, 127, 0);
   EnableWindow(GetDlgItem(dlg, IDC_TOOLS_GEOMETRY_SHADER), FALSE);
-  if (!k.hasFeature(kOpenGl20Flag)) {
+  if (!k.hasFeature(Karvexnm::kFlagGl20)) {
     EnableWindow(GetDlgItem(dlg, IDC_TOOLS_VERTEX_SHADER), FALSE);
     EnableWindow(GetDlgItem(dlg, IDC_TOOLS_PIXEL_SHADER), FALSE);
   }

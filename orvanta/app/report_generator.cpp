@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "karvex/opengl_capability_table.h"
 #include "orvanta/app/compute_records.h"
 #include "orvanta/app/compute_traits.h"
 #include "orvanta/app/gpu_page_texts.h"
@@ -69,8 +70,6 @@ class Writer {
  private:
   ReportDocuments& d_;
 };
-
-const char* yesNo(bool v) { return v ? "yes" : "no"; }
 
 // ---- System / CPU ----
 void systemSection(Writer& w, const ReportSnapshot& s) {
@@ -269,53 +268,11 @@ void openGlSection(Writer& w, const ReportSnapshot& s) {
   const std::string glsl = s.glslVersionText.empty() ? std::string("Not Supported") : s.glslVersionText;
   w.T("- GLSL (OpenGL Shading Language) Version: %s", glsl.c_str());
   w.X("\n\t\t\tglsl_version=\"%s\"", A(glsl).c_str());
-  w.T("- ARB Texture Units: %d", s.maxTextureUnits);
-  w.X("\n\t\t\tarb_texture_units=\"%d\"", s.maxTextureUnits);
-  w.T("- Vertex Shader Texture Units: %d", s.maxVertexTextureUnits);
-  w.X("\n\t\t\tvertex_texture_units=\"%d\"", s.maxVertexTextureUnits);
-  w.T("- Pixel Shader Texture Units: %d", s.maxPixelTextureUnits);
-  w.X("\n\t\t\tpixel_texture_units=\"%d\"", s.maxPixelTextureUnits);
-  w.T("- Geometry Shader Texture Units: %d", s.maxGeometryTextureUnits);
-  w.X("\n\t\t\tgeometry_texture_units=\"%d\"", s.maxGeometryTextureUnits);
-  w.T("- Max Texture Size: %s", format("%dx%d", s.maxTextureSize, s.maxTextureSize).c_str());
-  w.X("\n\t\t\tmax_texture_size=\"%d\"", s.maxTextureSize);
-  w.T("- Max Anisotropic Filtering Value: %s",
-      format("X%.1f", static_cast<double>(s.maxAnisotropy)).c_str());
-  w.X("\n\t\t\tanisotropy=\"%d\"", static_cast<int>(s.maxAnisotropy));
-  w.T("- Max Point Sprite Size: %s", format("%.1f", static_cast<double>(s.maxPointSize)).c_str());
-  w.X("\n\t\t\tpoint_sprite_size=\"%d\"", static_cast<int>(s.maxPointSize));
-  w.T("- Max Dynamic Lights: %s", format("%d", s.maxLights).c_str());
-  w.X("\n\t\t\tnum_dynamic_lights=\"%d\"", s.maxLights);
-  w.T("- Max Viewport Size: %s", format("%dx%d", s.maxViewportWidth, s.maxViewportWidth).c_str());
-  w.X("\n\t\t\tmax_viewport_size=\"%d\"", s.maxViewportWidth);
-  w.T("- Max Vertex Uniform Components: %d", s.maxVertexUniformComponents);
-  w.X("\n\t\t\tmax_vertex_uniform_components=\"%d\"", s.maxVertexUniformComponents);
-  w.T("- Max Fragment Uniform Components: %d", s.maxFragmentUniformComponents);
-  w.X("\n\t\t\tmax_fragment_uniform_components=\"%d\"", s.maxFragmentUniformComponents);
-  w.T("- Max Geometry Uniform Components: %d", s.maxGeometryUniformComponents);
-  w.X("\n\t\t\tmax_geometry_uniform_components=\"%d\"", s.maxGeometryUniformComponents);
-  w.T("- Max Varying Float: %d", s.maxVaryingFloats);
-  w.X("\n\t\t\tmax_varying_float=\"%d\"", s.maxVaryingFloats);
-  w.T("- Max Vertex Bindable Uniforms: %d", s.maxVertexBindableUniforms);
-  w.X("\n\t\t\tmax_vertex_bindable_uniforms=\"%d\"", s.maxVertexBindableUniforms);
-  w.T("- Max Fragment Bindable Uniforms: %d", s.maxFragmentBindableUniforms);
-  w.X("\n\t\t\tmax_fragment_bindable_uniforms=\"%d\"", s.maxFragmentBindableUniforms);
-  w.T("- Max Geometry Bindable Uniforms: %d", s.maxGeometryBindableUniforms);
-  w.X("\n\t\t\tmax_geometry_bindable_uniforms=\"%d\"", s.maxGeometryBindableUniforms);
-  w.T("- Frame Buffer Objects (FBO) Support:[%s]", yesNo(s.fbo));
-  w.X("\n\t\t\tfbo=\"%s\"", yesNo(s.fbo));
-  w.T("- Multiple Render Targets / Max draw buffers: %d", s.maxDrawBuffers);
-  w.X("\n\t\t\tmax_mrt_draw_buffers=\"%d\"", s.maxDrawBuffers);
-  w.T("- Pixel Buffer Objects (PBO) Support:[%s]", yesNo(s.pbo));
-  w.X("\n\t\t\tpbo=\"%s\"", yesNo(s.pbo));
-  w.T("- S3TC Texture Compression Support:[%s]", yesNo(s.s3tc));
-  w.X("\n\t\t\ts3tc=\"%s\"", yesNo(s.s3tc));
-  w.T("- ATI 3Dc Texture Compression Support:[%s]", yesNo(s.ati3dc));
-  w.X("\n\t\t\tati_3dc=\"%s\"", yesNo(s.ati3dc));
-  w.T("- Texture Rectangle Support:[%s]", yesNo(s.textureRectangle));
-  w.X("\n\t\t\ttexture_rectangle=\"%s\"", yesNo(s.textureRectangle));
-  w.T("- Floating Point Textures Support:[%s]", yesNo(s.floatTextures));
-  w.X("\n\t\t\tfloating_texture=\"%s\"", yesNo(s.floatTextures));
+  const Karvexnm::GlRowList rows = Karvexnm::GlRowsFor(Karvexnm::GlConsumer::Report);
+  for (std::size_t i = 0; i < rows.count; ++i) {
+    w.T("%s", Karvexnm::GlReportTextLine(*rows.rows[i], s.gl).c_str());
+    w.X("%s", Karvexnm::GlReportXmlAttribute(*rows.rows[i], s.gl).c_str());
+  }
   w.X("\n\t\t/>");
   for (std::int32_t samples : s.msaaSamples) {
     w.T("- MSAA: %dX", samples);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "karvex/opengl_caps.h"
+
 // One NVIDIA performance level of GPU 0: its three clocks in kHz (0 when
 // the driver gives none).
 struct ReportNvClockLevel {
@@ -67,18 +69,8 @@ struct ReportSnapshot {
 
   // ---- OpenGL ----
   std::string glVersionText, glslVersionText;
-  std::int32_t maxTextureUnits = 0, maxVertexTextureUnits = 0, maxPixelTextureUnits = 0,
-               maxGeometryTextureUnits = 0;
-  std::int32_t maxTextureSize = 0;
-  float maxAnisotropy = 0.0f, maxPointSize = 0.0f;
-  std::int32_t maxLights = 0, maxViewportWidth = 0;
-  std::int32_t maxVertexUniformComponents = 0, maxFragmentUniformComponents = 0,
-               maxGeometryUniformComponents = 0, maxVaryingFloats = 0;
-  std::int32_t maxVertexBindableUniforms = 0, maxFragmentBindableUniforms = 0,
-               maxGeometryBindableUniforms = 0;
-  bool fbo = false, pbo = false, s3tc = false, ati3dc = false, textureRectangle = false,
-       floatTextures = false;  // feature flags 20, 26, 11, 39, 21, 22
-  std::int32_t maxDrawBuffers = 0;
+  // The limits and flags (the capability table's rows read from it).
+  Karvexnm::OpenGLCaps gl;
   std::vector<std::int32_t> msaaSamples;
   std::int32_t extensionCount = 0, glExtensionCount = 0, wglExtensionCount = 0;
   std::vector<std::string> extensions;  // the probe's order

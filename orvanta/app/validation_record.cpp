@@ -2,9 +2,47 @@
 
 #include <cstring>
 
+#include "karvex/opengl_capability_table.h"
 #include "orvanta/app/compute_records.h"
 #include "orvanta/app/url_filter.h"
 #include "orvanta/app/version.h"
+
+namespace {
+
+// Values 1 to 21, in wire order.
+constexpr std::int32_t ValidationRecord::*kNumbers[kValidationNumberCount] = {
+    &ValidationRecord::vendorId,         &ValidationRecord::deviceId,
+    &ValidationRecord::cpuSpeedMhz,      &ValidationRecord::textureUnits,
+    &ValidationRecord::vertexTextureUnits, &ValidationRecord::pixelTextureUnits,
+    &ValidationRecord::geometryTextureUnits, &ValidationRecord::ropCount,
+    &ValidationRecord::gpuCount,         &ValidationRecord::videoMemoryMB,
+    &ValidationRecord::gpuTemperature,   &ValidationRecord::unifiedShaders,
+    &ValidationRecord::vertexShaders,    &ValidationRecord::pixelShaders,
+    &ValidationRecord::maxMsaaSamples,   &ValidationRecord::maxTextureSize,
+    &ValidationRecord::maxViewportSize,  &ValidationRecord::maxDrawBuffers,
+    &ValidationRecord::maxVertexUniforms, &ValidationRecord::maxFragmentUniforms,
+    &ValidationRecord::maxGeometryUniforms};
+
+}  // namespace
+
+std::int32_t* ValidationNumber(ValidationRecord& record, std::int32_t number) {
+  if (number < 1 || number > kValidationNumberCount) return nullptr;
+  return &(record.*kNumbers[number - 1]);
+}
+
+const std::int32_t* ValidationNumber(const ValidationRecord& record, std::int32_t number) {
+  if (number < 1 || number > kValidationNumberCount) return nullptr;
+  return &(record.*kNumbers[number - 1]);
+}
+
+void FillValidationOpenGl(ValidationRecord& record, const Karvexnm::OpenGLCaps& gl) {
+  std::size_t count = 0;
+  const Karvexnm::GlCapabilityRow* rows = Karvexnm::GlCapabilityRows(&count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::int32_t* field = ValidationNumber(record, rows[i].validationValue);
+    if (field != nullptr) *field = static_cast<std::int32_t>(Karvexnm::GlCapabilityValue(rows[i], gl));
+  }
+}
 
 void FillValidationOpenCl(ValidationRecord& record, const AppContext& app) {
   record.clComputeUnits = 0;
@@ -36,17 +74,9 @@ std::string raw(const char* text) {
 }  // namespace
 
 std::string ValidationWireForm(const ValidationRecord& r) {
-  const std::int32_t numbers[] = {r.vendorId,           r.deviceId,           r.cpuSpeedMhz,
-                                  r.textureUnits,       r.vertexTextureUnits, r.pixelTextureUnits,
-                                  r.geometryTextureUnits, r.ropCount,         r.gpuCount,
-                                  r.videoMemoryMB,      r.gpuTemperature,     r.unifiedShaders,
-                                  r.vertexShaders,      r.pixelShaders,       r.maxMsaaSamples,
-                                  r.maxTextureSize,     r.maxViewportSize,    r.maxDrawBuffers,
-                                  r.maxVertexUniforms,  r.maxFragmentUniforms,
-                                  r.maxGeometryUniforms};
   std::string out;
-  for (std::int32_t n : numbers) {
-    out += std::to_string(n);
+  for (std::int32_t n = 1; n <= kValidationNumberCount; ++n) {
+    out += std::to_string(*ValidationNumber(r, n));
     out += '|';
   }
   const char* filtered[] = {r.biosVersion, r.cpuName,       r.glslVersion,

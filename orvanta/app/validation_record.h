@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "karvex/opengl_caps.h"
 #include "orvanta/app/app_context.h"
 
 struct ValidationRecord {
@@ -36,6 +37,14 @@ struct ValidationRecord {
   // Whether values 34 to 36 travel: OpenCL platform 0 exists and has a device.
   bool withOpenCl;
 };
+
+// The field of integer value `number` (1 to 21); null for another number.
+std::int32_t* ValidationNumber(ValidationRecord& record, std::int32_t number);
+const std::int32_t* ValidationNumber(const ValidationRecord& record, std::int32_t number);
+constexpr std::int32_t kValidationNumberCount = 21;
+
+// The OpenGL limits among values 1 to 21, as the capability table places them.
+void FillValidationOpenGl(ValidationRecord& record, const Karvexnm::OpenGLCaps& gl);
 
 // Values 34 to 36 and `withOpenCl` from the compute records read at start-up.
 void FillValidationOpenCl(ValidationRecord& record, const AppContext& app);

@@ -58,10 +58,6 @@ ValidationRecord ReadValidationRecord(const char* email, const char* name) {
   r.vendorId = k.getVendorId();
   r.deviceId = k.getDeviceId();
   r.cpuSpeedMhz = CpuSpeedMhz();  // waits for the measurement when it still runs
-  r.textureUnits = k.getMaxTextureUnits();
-  r.vertexTextureUnits = k.getMaxVertexTextureUnits();
-  r.pixelTextureUnits = k.getMaxPixelTextureUnits();
-  r.geometryTextureUnits = k.getMaxGeometryTextureUnits();
   r.ropCount = k.getRopCount();
   r.gpuCount = k.getGpuCount();
   r.videoMemoryMB = k.getVideoMemoryMB();
@@ -71,12 +67,7 @@ ValidationRecord ReadValidationRecord(const char* email, const char* name) {
   r.pixelShaders = k.getPixelShaders();
   const std::int32_t modes = k.getMsaaModeCount();
   r.maxMsaaSamples = modes > 0 ? k.getMsaaModeSamples(modes - 1) : 0;
-  r.maxTextureSize = k.getMaxTextureSize();
-  r.maxViewportSize = k.getMaxViewportWidth();
-  r.maxDrawBuffers = k.getMaxDrawBuffers();
-  r.maxVertexUniforms = k.getMaxVertexUniformComponents();
-  r.maxFragmentUniforms = k.getMaxFragmentUniformComponents();
-  r.maxGeometryUniforms = k.getMaxGeometryUniformComponents();
+  FillValidationOpenGl(r, k.getOpenGlCaps());
   Karvexnm::copyTruncated(r.biosVersion, k.getBiosVersion());
   Karvexnm::copyTruncated(r.cpuName, k.getCpuName());
   Karvexnm::copyTruncated(r.glslVersion, k.getGlslVersionText());

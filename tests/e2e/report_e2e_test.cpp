@@ -3,13 +3,18 @@
 // question, identical files), the values against karvexinfo's of the same
 // machine, and the report files written from the command line without a
 // window. The exported files are kept in report_files\ beside this program,
-// where the test's wrapper (report_xml_check.sh) has xmllint judge them.
+// where the test's wrapper (report_xml_check.sh) has xmllint judge them. The
+// command line's files of the three adapters are compared with the golden
+// files in tests/e2e/report-golden/<build>/ (the machine's own values masked); a
+// change of the reports on purpose rewrites them with ORVANTA_UPDATE_GOLDEN=1
+// and commits them with the change.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -83,6 +88,81 @@ std::string withoutCpuClock(std::string text) {
     text.replace(from, to - from, "#");
   }
   return text;
+}
+
+// The values that belong to this machine or this day, masked with "#": the
+// CPU's lines and its XML element, the memory size, the driver's date (Wine
+// dates its adapter's driver on the day the prefix is made), the width
+// llvmpipe gives its vectors (the host CPU's), the display's refresh rate and
+// the OpenCL section (PoCL describes the host CPU). Everything else of a report
+// depends only on the build, the scenario and Debian's Wine and Mesa.
+std::string machineValuesMasked(const std::string& report) {
+  std::string out = report;
+  for (const char* prefix : {"\n- CPU Name: ", "\n- CPU Core Speed: ", "\n- CPU Num Cores: ",
+                             "\n- Family: ", "\n- Physical Memory Size: "}) {
+    const std::size_t at = out.find(prefix);
+    if (at == std::string::npos) continue;
+    const std::size_t from = at + std::strlen(prefix);
+    out.replace(from, out.find('\r', from) - from, "#");
+  }
+  const std::size_t cpu = out.find("<cpu ");
+  if (cpu != std::string::npos) {
+    const std::size_t end = out.find("/>", cpu);
+    std::string element = out.substr(cpu, end - cpu);
+    element = std::regex_replace(element, std::regex("=\"[^\"]*\""), "=\"#\"");
+    out.replace(cpu, end - cpu, element);
+  }
+  out = std::regex_replace(out, std::regex("megabytes_physical_amount=\"[0-9]+\""),
+                           "megabytes_physical_amount=\"#\"");
+  out = std::regex_replace(out, std::regex("\\([0-9]{1,2}-[0-9]{1,2}-[0-9]{4}\\)"), "(#)");
+  out = std::regex_replace(out, std::regex(", [0-9]+ bits\\)"), ", # bits)");
+  // The OpenCL section of the 64-bit build is PoCL's view of the host CPU.
+  const std::string clHeader = "===================================[ OpenCL Capabilities ]\r\n";
+  const std::size_t cl = out.find(clHeader);
+  if (cl != std::string::npos) {
+    const std::size_t from = cl + clHeader.size();
+    const std::size_t to = out.find("===================================[", from);
+    out.replace(from, (to == std::string::npos ? out.size() : to) - from, "#\r\n");
+  }
+  const std::size_t clXml = out.find("<opencl ");
+  if (clXml != std::string::npos) {
+    const std::size_t end = out.find("</opencl>", clXml);
+    if (end != std::string::npos) out.replace(clXml, end + 9 - clXml, "<opencl>#</opencl>");
+  }
+  // The display's refresh rate is the test display's (Xvfb gives some Wine
+  // builds none).
+  out = std::regex_replace(out, std::regex(" @ [0-9]+ Hz - "), " @ # Hz - ");
+  return out;
+}
+
+// Compares a report file, masked, with its golden file; with
+// ORVANTA_UPDATE_GOLDEN=1 in the environment writes the golden file instead.
+void expectLikeGolden(const std::string& reportPath, const std::string& goldenName) {
+  SCOPED_TRACE(goldenName);
+  const std::string report = machineValuesMasked(uidriver::readFile(reportPath));
+  ASSERT_FALSE(report.empty()) << reportPath;
+  const std::string golden = std::string("Z:") + ORVANTA_GOLDEN_DIR + "/" + goldenName;
+  const char* update = std::getenv("ORVANTA_UPDATE_GOLDEN");
+  if (update != nullptr && std::strcmp(update, "1") == 0) {
+    ASSERT_TRUE(writeFile(golden, report)) << golden;
+    return;
+  }
+  const std::string expected = uidriver::readFile(golden);
+  ASSERT_FALSE(expected.empty()) << "no golden file " << golden;
+  if (report == expected) return;
+  // The first line that differs, with its number, rather than two whole reports.
+  std::size_t line = 1, at = 0;
+  while (at < report.size() && at < expected.size() && report[at] == expected[at]) {
+    if (report[at] == '\n') ++line;
+    ++at;
+  }
+  auto lineAround = [at](const std::string& text) {
+    const std::size_t from = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t start = from == std::string::npos ? 0 : from + 1;
+    return text.substr(start, text.find('\n', start) - start);
+  };
+  ADD_FAILURE() << goldenName << " differs from line " << line << ":\n  report: "
+                << lineAround(report) << "\n  golden: " << lineAround(expected);
 }
 
 // The value of the first attribute `name` in an XML text.
@@ -185,6 +265,8 @@ TEST(ReportWine, DialogExportCommandLineAndKarvexinfoAgree) {
   const std::string cliXmlBytes = uidriver::readFile(cliXml);
   ASSERT_FALSE(cliTextBytes.empty());
   ASSERT_FALSE(cliXmlBytes.empty());
+  expectLikeGolden(cliText, "wine.txt");
+  expectLikeGolden(cliXml, "wine.xml");
 
   // ---- The Report dialog from the Tools page ----
   uidriver::Program app;
@@ -313,6 +395,8 @@ TEST(ReportPosing, NvidiaLinesFromTheCommandLine) {
   const auto r = exportRun("/export_report=" + text + " /export_xml=" + xml, env);
   ASSERT_TRUE(r.started);
   ASSERT_EQ(r.exitCode, 0u) << r.output;
+  expectLikeGolden(text, "nvidia.txt");
+  expectLikeGolden(xml, "nvidia.xml");
   const std::string report = uidriver::readFile(text);
   const std::string file = uidriver::readFile(xml);
   for (const char* line :
@@ -349,6 +433,8 @@ TEST(ReportPosing, AtiLinesFromTheCommandLine) {
   const auto r = exportRun("/export_report=" + text + " /export_xml=" + xml, env);
   ASSERT_TRUE(r.started);
   ASSERT_EQ(r.exitCode, 0u) << r.output;
+  expectLikeGolden(text, "ati.txt");
+  expectLikeGolden(xml, "ati.xml");
   const std::string report = uidriver::readFile(text);
   const std::string file = uidriver::readFile(xml);
   for (const char* line :

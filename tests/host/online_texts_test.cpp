@@ -129,6 +129,31 @@ TEST(ValidationWireForm, ThirtySixFieldsWithOpenClAndAnEmptyEmailStaysEmpty) {
   EXPECT_EQ(wire.substr(wire.size() - 20), "|OpenCL%201.1%20CUDA");
 }
 
+// The OpenGL limits travel as values 4 to 7 and 16 to 21, from the probe's
+// record; the other numbers are left as they were.
+TEST(ValidationRecordOpenGl, LimitsFillTheirValuesOnly) {
+  ValidationRecord r = sampleRecord();
+  Karvexnm::OpenGLCaps gl;
+  gl.maxTextureUnits = 101;
+  gl.maxVertexTextureImageUnits = 102;
+  gl.maxTextureImageUnits = 103;
+  gl.maxGeometryTextureImageUnits = 104;
+  gl.maxTextureSize = 116;
+  gl.maxViewportWidth = 117;
+  gl.maxDrawBuffers = 118;
+  gl.maxVertexUniformComponents = 119;
+  gl.maxFragmentUniformComponents = 120;
+  gl.maxGeometryUniformComponents = 121;
+  gl.maxVaryingFloats = 999;  // not sent
+  FillValidationOpenGl(r, gl);
+  const std::string numbers =
+      "4318|1554|2400|101|102|103|104|48|1|1536|55|480|0|0|8|116|117|118|119|120|121|";
+  EXPECT_EQ(ValidationWireForm(r).substr(0, numbers.size()), numbers);
+  EXPECT_EQ(ValidationNumber(r, 0), nullptr);
+  EXPECT_EQ(ValidationNumber(r, 22), nullptr);
+  EXPECT_EQ(ValidationNumber(r, 19), &r.maxVertexUniforms);
+}
+
 TEST(ValidationWireForm, LongestTextsNeverCutTheRequest) {
   ValidationRecord r = sampleRecord();
   char* texts[] = {r.biosVersion, r.cpuName,  r.glslVersion,    r.codename,   r.driverVersion,

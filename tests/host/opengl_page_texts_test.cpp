@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "karvex/opengl_feature_flags.h"
 #include "orvanta/app/extension_database.h"
 #include "orvanta/app/opengl_page_texts.h"
 #include "orvanta/resources/opengl_page_ids.h"
@@ -17,37 +18,37 @@ OpenGlPageSnapshot sample() {
   s.renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
   s.versionText = "4.5 (Compatibility Profile) Mesa 22.3.6";
   s.glslVersionText = "4.50";
-  s.maxTextureSize = 16384;
-  s.maxViewportWidth = 16384;
-  s.maxDrawBuffers = 8;
-  s.maxTessGenLevel = 64;
+  s.gl.maxTextureSize = 16384;
+  s.gl.maxViewportWidth = 16384;
+  s.gl.maxDrawBuffers = 8;
+  s.gl.maxTessGenLevel = 64;
   s.extensionCount = 250;
   s.glExtensionCount = 230;
   s.wglExtensionCount = 20;
-  s.maxTextureUnits = 8;
-  s.maxVertexTextureUnits = 32;
-  s.maxTessControlTextureUnits = 33;
-  s.maxTessEvaluationTextureUnits = 34;
-  s.maxGeometryTextureUnits = 35;
-  s.maxPixelTextureUnits = 36;
-  s.maxVaryingFloats = 128;
-  s.maxVertexAttribs = 16;
-  s.maxVertexUniformComponents = 4096;
-  s.maxTessControlUniformComponents = 4097;
-  s.maxTessEvaluationUniformComponents = 4098;
-  s.maxGeometryUniformComponents = 4099;
-  s.maxFragmentUniformComponents = 4100;
+  s.gl.maxTextureUnits = 8;
+  s.gl.maxVertexTextureImageUnits = 32;
+  s.gl.maxTessControlTextureUnits = 33;
+  s.gl.maxTessEvaluationTextureUnits = 34;
+  s.gl.maxGeometryTextureImageUnits = 35;
+  s.gl.maxTextureImageUnits = 36;
+  s.gl.maxVaryingFloats = 128;
+  s.gl.maxVertexAttribs = 16;
+  s.gl.maxVertexUniformComponents = 4096;
+  s.gl.maxTessControlUniformComponents = 4097;
+  s.gl.maxTessEvaluationUniformComponents = 4098;
+  s.gl.maxGeometryUniformComponents = 4099;
+  s.gl.maxFragmentUniformComponents = 4100;
   s.msaaSamples = {2, 4, 8};
-  s.maxAnisotropy = 16.0f;
-  s.maxPointSize = 255.5f;
-  s.maxLights = 8;
-  s.maxArrayTextureLayers = 2048;
-  s.maxTextureBufferSize = 134217728;
-  s.tessellation = true;
-  s.instancing = true;
-  s.geometryShader = false;
-  s.shaderModel4 = true;
-  s.shaderModel5 = false;
+  s.gl.maxAnisotropy = 16.0f;
+  s.gl.maxPointSize = 255.5f;
+  s.gl.maxLights = 8;
+  s.gl.maxArrayTextureLayers = 2048;
+  s.gl.maxTextureBufferSize = 134217728;
+  s.gl.featureFlags[Karvexnm::kFlagTessellationShader] = true;
+  s.gl.featureFlags[Karvexnm::kFlagDrawInstanced] = true;
+  s.gl.featureFlags[Karvexnm::kFlagGeometryShader4] = false;
+  s.gl.featureFlags[Karvexnm::kFlagGpuShader4] = true;
+  s.gl.featureFlags[Karvexnm::kFlagGpuShader5] = false;
   return s;
 }
 
@@ -135,9 +136,9 @@ TEST(OpenGlPageTexts, CapabilityListWithTessellation) {
 
 TEST(OpenGlPageTexts, WithoutTessellationOrMultisampling) {
   OpenGlPageSnapshot s = sample();
-  s.tessellation = false;
-  s.maxTessControlTextureUnits = 0;
-  s.maxTessEvaluationTextureUnits = 0;
+  s.gl.featureFlags[Karvexnm::kFlagTessellationShader] = false;
+  s.gl.maxTessControlTextureUnits = 0;
+  s.gl.maxTessEvaluationTextureUnits = 0;
   s.msaaSamples.clear();
   const OpenGlPageFill f = OpenGlPageFillFor(s);
   EXPECT_FALSE(f.tessLevelEnabled);

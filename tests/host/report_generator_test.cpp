@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/command_line.h"
 #include "orvanta/app/compute_records.h"
@@ -102,15 +103,15 @@ ReportSnapshot nvidiaSnapshot() {
   s.displayBpp = 32;
   s.glVersionText = "3.0.0";
   s.glslVersionText = "1.30 NVIDIA via Cg compiler";
-  s.maxTextureUnits = 4;
-  s.maxTextureSize = 8192;
-  s.maxAnisotropy = 16.0f;
-  s.maxPointSize = 63.375f;
-  s.maxLights = 8;
-  s.maxViewportWidth = 8192;
-  s.fbo = true;
-  s.s3tc = true;
-  s.maxDrawBuffers = 8;
+  s.gl.maxTextureUnits = 4;
+  s.gl.maxTextureSize = 8192;
+  s.gl.maxAnisotropy = 16.0f;
+  s.gl.maxPointSize = 63.375f;
+  s.gl.maxLights = 8;
+  s.gl.maxViewportWidth = 8192;
+  s.gl.featureFlags[Karvexnm::kFlagFramebufferObject] = true;
+  s.gl.featureFlags[Karvexnm::kFlagS3tcCompression] = true;
+  s.gl.maxDrawBuffers = 8;
   s.msaaSamples = {2, 4, 8};
   s.extensions = {"GL_ARB_multitexture", "GL_EXT_framebuffer_object", "WGL_ARB_pixel_format"};
   s.extensionCount = 3;

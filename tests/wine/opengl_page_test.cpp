@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "karvex/opengl_feature_flags.h"
 #include "orvanta/app/opengl_page_texts.h"
 #include "orvanta/app/opengl_page_win32.h"
 #include "orvanta/resources/opengl_page_ids.h"
@@ -60,9 +61,9 @@ OpenGlPageSnapshot snapshot(bool tessellation) {
   s.renderer = "Test Renderer";
   s.versionText = "4.1 Test";
   s.glslVersionText = "4.10";
-  s.maxTextureSize = 8192;
-  s.maxTessGenLevel = 64;
-  s.tessellation = tessellation;
+  s.gl.maxTextureSize = 8192;
+  s.gl.maxTessGenLevel = 64;
+  s.gl.featureFlags[Karvexnm::kFlagTessellationShader] = tessellation;
   s.msaaSamples = {2, 4};
   s.extensionCount = 12;
   s.glExtensionCount = 10;

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "karvex/Karvex.h"
+#include "karvex/opengl_capability_table.h"
 #include "karvex/opengl_caps.h"
 #include "karvex/render_window.h"
 #include "karvex/safe_text.h"
@@ -17,32 +18,17 @@ void printIndexed(const char* prefix, int index, const char* value) {
 }
 
 void printLimits(Karvexnm::Karvex& k) {
-  printInt("gl.max_texture_units", k.getMaxTextureUnits());
-  printInt("gl.max_texture_size", k.getMaxTextureSize());
-  printInt("gl.max_vertex_texture_units", k.getMaxVertexTextureUnits());
-  printInt("gl.max_pixel_texture_units", k.getMaxPixelTextureUnits());
-  printInt("gl.max_geometry_texture_units", k.getMaxGeometryTextureUnits());
-  printFloat("gl.max_anisotropy", k.getMaxAnisotropy());
-  printInt("gl.max_draw_buffers", k.getMaxDrawBuffers());
-  printInt("gl.max_vertex_uniform_components", k.getMaxVertexUniformComponents());
-  printInt("gl.max_fragment_uniform_components", k.getMaxFragmentUniformComponents());
-  printInt("gl.max_geometry_uniform_components", k.getMaxGeometryUniformComponents());
-  printInt("gl.max_varying_floats", k.getMaxVaryingFloats());
-  printInt("gl.max_vertex_attribs", k.getMaxVertexAttribs());
-  printFloat("gl.max_point_size", k.getMaxPointSize());
-  printInt("gl.max_lights", k.getMaxLights());
-  printInt("gl.max_viewport_width", k.getMaxViewportWidth());
-  printInt("gl.max_array_texture_layers", k.getMaxArrayTextureLayers());
-  printInt("gl.max_texture_buffer_size", k.getMaxTextureBufferSize());
-  printInt("gl.max_vertex_bindable_uniforms", k.getMaxVertexBindableUniforms());
-  printInt("gl.max_fragment_bindable_uniforms", k.getMaxFragmentBindableUniforms());
-  printInt("gl.max_geometry_bindable_uniforms", k.getMaxGeometryBindableUniforms());
-  printInt("gl.max_tess_control_texture_units", k.getMaxTessControlTextureUnits());
-  printInt("gl.max_tess_evaluation_texture_units", k.getMaxTessEvaluationTextureUnits());
-  printInt("gl.max_tess_gen_level", k.getMaxTessGenLevel());
-  printInt("gl.max_tess_control_uniform_components", k.getMaxTessControlUniformComponents());
-  printInt("gl.max_tess_evaluation_uniform_components",
-           k.getMaxTessEvaluationUniformComponents());
+  const Karvexnm::OpenGLCaps& gl = k.getOpenGlCaps();
+  const Karvexnm::GlRowList rows = Karvexnm::GlRowsFor(Karvexnm::GlConsumer::Info);
+  for (std::size_t i = 0; i < rows.count; ++i) {
+    const Karvexnm::GlCapabilityRow& row = *rows.rows[i];
+    const double value = Karvexnm::GlCapabilityValue(row, gl);
+    if (Karvexnm::GlCapabilityIsFloat(row)) {
+      printFloat(row.infoKey, value);
+    } else {
+      printInt(row.infoKey, static_cast<long long>(value));
+    }
+  }
   printInt("gl.amd_simd_count", k.getAmdSimdCount());
 }
 
