@@ -33,6 +33,7 @@ struct ExportPathOption {
   bool given = false;
   bool tooLong = false;  // longer than kExportPathMaxChars: path left empty
   std::string path;
+  std::string refused;  // the too long path as given (for the message), else empty
 };
 
 struct ReportExportRequest {
@@ -42,3 +43,8 @@ struct ReportExportRequest {
 };
 
 ReportExportRequest ParseReportExportOptions(const char* commandLine);
+
+// Whether two full paths name the same file as Windows' file system sees
+// them: letters compared without case, "/" and "\\" alike, repeated
+// separators counted once. (The caller makes both paths full first.)
+bool SameFilePath(const std::string& a, const std::string& b);

@@ -162,10 +162,30 @@ void OnTimer() {
   if (gApp.temperatureAvailable == 1) RefreshTemperature();
 }
 
+// Enter with the focus on no push button: the page holding the focus gets
+// to give it a meaning; nothing else happens (the program ends only by
+// "Quit", Escape or the close box).
+void OnEnterKey() {
+  HWND focus = GetFocus();
+  for (const PageSlot& p : kPages) {
+    HWND page = gApp.*(p.window);
+    if (page != nullptr && focus != nullptr && IsChild(page, focus)) {
+      SendMessageA(page, kPageEnterMessage, reinterpret_cast<WPARAM>(focus), 0);
+      return;
+    }
+  }
+}
+
 INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       OnInitDialog(dlg);
+      return TRUE;
+    case DM_GETDEFID:
+      // The dialog manager asks which command Enter gives: a number no
+      // control has, handled below. (Enter on a focused button still
+      // presses that button.)
+      SetWindowLongPtrA(dlg, DWLP_MSGRESULT, MAKELRESULT(kEnterCommandId, DC_HASDEFID));
       return TRUE;
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
@@ -203,6 +223,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         case IDOK:
         case IDCANCEL:
           CloseMainDialog(dlg, LOWORD(wParam));
+          return TRUE;
+        case kEnterCommandId:
+          OnEnterKey();
           return TRUE;
         case IDC_START_GL_DEMO:
           if (HIWORD(wParam) == BN_CLICKED) StartGlDemoRequested(dlg);
