@@ -47,14 +47,10 @@ void ShowPage(std::int32_t pageCode) {
 }
 
 void CreatePages(HWND tabs) {
-  RECT client{};
-  GetClientRect(tabs, &client);
   for (const PageSlot& p : kPages) {
     HWND page = CreateDialogParamA(gApp.instance, MAKEINTRESOURCEA(p.dialogId), tabs, p.proc, 0);
     gApp.*(p.window) = page;
-    if (!page) continue;
-    MoveWindow(page, 0, 20, client.right - client.left - 4, client.bottom - client.top - 4, FALSE);
-    ShowWindow(page, p.pageCode == 0 ? SW_SHOW : SW_HIDE);
+    if (page) ShowWindow(page, p.pageCode == 0 ? SW_SHOW : SW_HIDE);
   }
   for (std::size_t i = 0; i < kTabPageCount; ++i) {
     TCITEMA item{};
@@ -62,6 +58,17 @@ void CreatePages(HWND tabs) {
     item.pszText = const_cast<char*>(kTabPages[i].text);
     item.lParam = kTabPages[i].pageCode;
     SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+  }
+  // The pages fill the tab control's display area (below the tab row and
+  // inside its frame), so the frame stays visible all round.
+  RECT area{};
+  GetClientRect(tabs, &area);
+  SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  for (const PageSlot& p : kPages) {
+    HWND page = gApp.*(p.window);
+    if (page) {
+      MoveWindow(page, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+    }
   }
 }
 

@@ -223,6 +223,9 @@ TEST(WebAnswersWine, KeptOpenConnections404ChunksAndPieces) {
     const char* text;  // start of the shown text
   } cases[] = {
       // nginx: its 404 page at once, the connection kept open.
+      {"plain 404 kept open",
+       {{ok("404 Not Found", "<html><head><title>404 Not Found</title></head></html>")}, 0, false, true},
+       "The update server"},
       {"404 kept open", {{ok("404 Not Found", "<html><body>[1.9.4] not found</body></html>")}, 0, false, true},
        "The update server"},
       {"200 kept open", {{ok("200 OK", "[1.9.4]")}, 0, false, true},
