@@ -14,6 +14,10 @@ INT_PTR CALLBACK AboutPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 // read-only value fields in blue on the dialog background. Returns the brush
 // for WM_CTLCOLORSTATIC, or 0 for default handling.
 INT_PTR PageStaticColours(HWND control, HDC dc, bool groupBox);
+// Sets a value field's text. A field drawn with an end ellipsis (a static
+// with SS_ENDELLIPSIS) whose text is wider than the field also gets a
+// tooltip with the whole text; one whose text fits has none.
+void SetValueText(HWND dlg, int id, const char* text);
 // A themed group box (common controls 6) ignores the text colour of
 // WM_CTLCOLORSTATIC: the coloured ones are drawn classic.
 void UnthemeControl(HWND control);
