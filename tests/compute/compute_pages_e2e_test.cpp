@@ -220,23 +220,35 @@ std::vector<ToolTip> toolTipsOf(DWORD processId) {
   if (process == nullptr) return tools;
   constexpr SIZE_T kText = 1024;
   char* remote = static_cast<char*>(
-      VirtualAllocEx(process, nullptr, sizeof(TOOLINFOA) + kText, MEM_COMMIT, PAGE_READWRITE));
+      VirtualAllocEx(process, nullptr, sizeof(TOOLINFOW) + kText, MEM_COMMIT, PAGE_READWRITE));
   for (HWND tip : search.tips) {
     if (remote == nullptr) break;
     const LRESULT count = SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
       TOOLINFOA info{};
       info.cbSize = TTTOOLINFOA_V1_SIZE;
-      info.lpszText = remote + sizeof(TOOLINFOA);
+      info.lpszText = remote + sizeof(TOOLINFOW);
       const char empty[1] = {0};
       SIZE_T done = 0;
       WriteProcessMemory(process, remote, &info, sizeof info, &done);
-      WriteProcessMemory(process, remote + sizeof(TOOLINFOA), empty, 1, &done);
+      WriteProcessMemory(process, remote + sizeof(TOOLINFOW), empty, 1, &done);
       if (!SendMessageA(tip, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(remote))) continue;
-      char text[kText] = {};
+      // The "A" forms copy at most 80 characters: the whole text comes from
+      // TTM_GETTEXTW, given the buffer's size in characters.
       ReadProcessMemory(process, remote, &info, sizeof info, &done);
-      ReadProcessMemory(process, remote + sizeof(TOOLINFOA), text, kText - 1, &done);
-      tools.push_back({reinterpret_cast<HWND>(info.uId), text});
+      TOOLINFOW wide{};
+      wide.cbSize = TTTOOLINFOW_V1_SIZE;
+      wide.hwnd = info.hwnd;
+      wide.uId = info.uId;
+      wide.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+      WriteProcessMemory(process, remote, &wide, sizeof wide, &done);
+      SendMessageW(tip, TTM_GETTEXTW, kText / sizeof(wchar_t), reinterpret_cast<LPARAM>(remote));
+      wchar_t text[kText / sizeof(wchar_t)] = {};
+      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), text, sizeof text - sizeof(wchar_t),
+                        &done);
+      char narrow[kText] = {};
+      WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+      tools.push_back({reinterpret_cast<HWND>(info.uId), narrow});
     }
   }
   if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
