@@ -30,6 +30,11 @@ constexpr int kDriverLinks = 1067, kUsefulLinks = 1069, kSubmit = 1139, kEmail =
               kName = 1141, kSubmissionNote = 1143;
 constexpr int kCheckUpdates = 1141, kBrontide = 1233, kUpdateText = 1082;
 constexpr const char* kUpdateTitle = "Orvanta - Check For Update";
+// OpenGL page, the extension list window and the detail dialog
+constexpr int kOpenGlTab = 1, kShowAll = 1041, kCapabilities = 1239, kExtList = 1047,
+              kExtSupported = 1044, kExtDetailName = 1048;
+constexpr const char* kListTitle = "Orvanta OpenGL Extensions List";
+constexpr const char* kDetailTitle = "Orvanta OpenGL Extension";
 
 std::string screenshotPath(const char* name) {
   CreateDirectoryA((uidriver::programFolder() + "screenshots").c_str(), nullptr);
@@ -38,7 +43,7 @@ std::string screenshotPath(const char* name) {
 
 struct Viewer {
   uidriver::Program app;
-  HWND main = nullptr, tools = nullptr, about = nullptr;
+  HWND main = nullptr, tools = nullptr, about = nullptr, opengl = nullptr;
 
   bool start(const std::vector<std::string>& env) {
     if (!app.start(uidriver::programFolder() + "orvanta.exe", "", env,
@@ -50,6 +55,7 @@ struct Viewer {
     for (HWND p : uidriver::childDialogs(uidriver::control(main, kTabs))) {
       if (GetDlgItem(p, kSubmit) != nullptr && GetDlgItem(p, kDriverLinks) != nullptr) tools = p;
       if (GetDlgItem(p, kCheckUpdates) != nullptr && GetDlgItem(p, kBrontide) != nullptr) about = p;
+      if (GetDlgItem(p, kShowAll) != nullptr && GetDlgItem(p, kCapabilities) != nullptr) opengl = p;
     }
     return tools != nullptr && about != nullptr;
   }
@@ -58,9 +64,11 @@ struct Viewer {
     DWORD_PTR result = 0;
     return SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
   }
-  // Gives a control of a page the keyboard focus, as a click or Tab would.
-  bool focus(HWND control) {
-    if (PostMessageA(main, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE) == FALSE) {
+  // Gives a control of a page the keyboard focus, as a click or Tab would
+  // (`dialog`: the top-level dialog holding it, the main one by default).
+  bool focus(HWND control, HWND dialog = nullptr) {
+    if (PostMessageA(dialog != nullptr ? dialog : main, WM_NEXTDLGCTL,
+                     reinterpret_cast<WPARAM>(control), TRUE) == FALSE) {
       return false;
     }
     return responsive(5000);
@@ -166,6 +174,78 @@ TEST(ViewerKeys, LinkListsOpenOnAChoiceNotOnArrowKeySteps) {
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], "https://www.phoronix.com/");
   EXPECT_TRUE(v.app.running());
+  EXPECT_EQ(v.quit(), 0);
+}
+
+
+// The control with the keyboard focus in the program's interface thread.
+HWND focusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+TEST(ViewerKeys, ExtensionListWindowTakesTabEnterAndEscape) {
+  Viewer v;
+  ASSERT_TRUE(v.start({"ORVANTA_WEB_HOST=127.0.0.1:9"}));
+  ASSERT_NE(v.opengl, nullptr);
+  ASSERT_TRUE(v.showTab(kOpenGlTab));
+  ASSERT_TRUE(uidriver::clickButton(v.opengl, kShowAll));
+  HWND window = v.app.waitForWindow(uidriver::titleIs(kListTitle), 20000);
+  ASSERT_NE(window, nullptr);
+  HWND list = uidriver::control(window, kExtList);
+  ASSERT_GT(uidriver::listBoxCount(window, kExtList), 3);
+
+  // Tab moves the focus from the list on to the next control.
+  ASSERT_TRUE(v.focus(list, window));
+  ASSERT_TRUE(testsupport::waitUntil("the list has the focus", [&] { return focusOf(window) == list; }, 5000));
+  ASSERT_TRUE(v.press(list, VK_TAB));
+  ASSERT_TRUE(testsupport::waitUntil("Tab leaves the list", [&] { return focusOf(window) != list; }, 5000));
+  EXPECT_TRUE(IsChild(window, focusOf(window)));
+
+  // Enter on a selected extension opens its details.
+  ASSERT_TRUE(v.focus(list, window));
+  ASSERT_EQ(SendMessageA(list, LB_SETCURSEL, 2, 0), 2);
+  const std::string chosen = uidriver::listBoxItems(window, kExtList)[2];
+  ASSERT_TRUE(v.press(list, VK_RETURN));
+  HWND detail = v.app.waitForWindow(uidriver::titleIs(kDetailTitle), 10000);
+  ASSERT_NE(detail, nullptr) << "Enter on an extension opened nothing";
+  EXPECT_NE(chosen.find(uidriver::controlText(detail, kExtDetailName)), std::string::npos)
+      << chosen << " / " << uidriver::controlText(detail, kExtDetailName);
+  uidriver::clickButton(detail, IDOK);
+  ASSERT_TRUE(testsupport::waitUntil("the details close", [&] { return !IsWindow(detail); }, 5000));
+
+  // Escape hides the list window; the program goes on.
+  EXPECT_TRUE(IsWindowVisible(window));
+  ASSERT_TRUE(v.focus(uidriver::control(window, kExtSupported), window));
+  ASSERT_TRUE(v.press(uidriver::control(window, kExtSupported), VK_ESCAPE));
+  EXPECT_TRUE(testsupport::waitUntil("Escape hides the list", [&] { return !IsWindowVisible(window); }, 5000));
+  EXPECT_TRUE(v.app.running());
+  EXPECT_EQ(v.quit(), 0);
+}
+
+TEST(ViewerTexts, CapabilitiesListScrollsToItsWidestLine) {
+  Viewer v;
+  ASSERT_TRUE(v.start({"ORVANTA_WEB_HOST=127.0.0.1:9"}));
+  ASSERT_NE(v.opengl, nullptr);
+  const std::vector<std::string> lines = uidriver::listBoxItems(v.opengl, kCapabilities);
+  std::size_t longest = 0;
+  std::string widest;
+  for (const std::string& line : lines) {
+    if (line.size() > longest) longest = line.size(), widest = line;
+  }
+  ASSERT_GT(longest, 40u) << widest;
+  // The extent reaches the widest line: at least 6 pixels a character in
+  // the dialog font (the former fixed 300 pixels hid the values of lines
+  // such as "GL_MAX_TESS_EVALUATION_UNIFORM_COMPONENTS: 16384").
+  HWND list = uidriver::control(v.opengl, kCapabilities);
+  const LRESULT extent = SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0);
+  EXPECT_GE(extent, static_cast<LRESULT>(6 * longest)) << widest;
+  ASSERT_TRUE(v.showTab(kOpenGlTab));
+  SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+  Sleep(800);
+  uidriver::saveScreenshot(screenshotPath("opengl_capabilities_scrolled.bmp"));
   EXPECT_EQ(v.quit(), 0);
 }
 
