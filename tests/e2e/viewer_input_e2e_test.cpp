@@ -249,6 +249,71 @@ TEST(ViewerTexts, CapabilitiesListScrollsToItsWidestLine) {
   EXPECT_EQ(v.quit(), 0);
 }
 
+// The darkest colour in the caption strip of a group box as the screen
+// shows it: the caption's text colour.
+COLORREF captionColour(HWND group) {
+  RECT r{};
+  GetWindowRect(group, &r);
+  const int w = 90, h = 12;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left + 4, r.top, SRCCOPY);
+  COLORREF darkest = RGB(255, 255, 255);
+  int darkestSum = 3 * 255;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = GetPixel(memory, x, y);
+      const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+      if (sum < darkestSum) darkestSum = sum, darkest = c;
+    }
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return darkest;
+}
+
+std::string rgb(COLORREF c) {
+  return std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," +
+         std::to_string(GetBValue(c));
+}
+
+TEST(ViewerTexts, ComputePagesCaptionsInTheColoursOfTheOtherPages) {
+  Viewer v;
+  ASSERT_TRUE(v.start({"ORVANTA_WEB_HOST=127.0.0.1:9"}));
+  HWND tabs = uidriver::control(v.main, kTabs);
+  HWND gpu = nullptr, cuda = nullptr, opencl = nullptr;
+  for (HWND p : uidriver::childDialogs(tabs)) {
+    if (GetDlgItem(p, 1007) != nullptr && GetDlgItem(p, 1038) != nullptr) gpu = p;
+    if (GetDlgItem(p, 1181) != nullptr) cuda = p;
+    if (GetDlgItem(p, 1193) != nullptr) opencl = p;
+  }
+  ASSERT_TRUE(gpu != nullptr && cuda != nullptr && opencl != nullptr);
+  const struct {
+    int tab;
+    HWND page;
+    int group;
+    const char* name;
+  } groups[] = {{0, gpu, 1007, "Main video card"},
+                {2, cuda, 1181, "Core Data"},
+                {2, cuda, 1182, "Memory Data"},
+                {3, opencl, 1193, "Devices"}};
+  std::vector<COLORREF> colours;
+  for (const auto& g : groups) {
+    ASSERT_TRUE(uidriver::selectTab(tabs, g.tab, 5000));
+    Sleep(800);
+    colours.push_back(captionColour(GetDlgItem(g.page, g.group)));
+  }
+  uidriver::saveScreenshot(screenshotPath("opencl_page_caption.bmp"));
+  for (std::size_t i = 1; i < colours.size(); ++i) {
+    EXPECT_EQ(rgb(colours[i]), rgb(colours[0])) << groups[i].name << " drawn unlike the GPU page's caption";
+  }
+  EXPECT_EQ(v.quit(), 0);
+}
+
 std::string ok(const std::string& head, const std::string& body) {
   return "HTTP/1.1 " + head + "\r\nServer: nginx\r\nContent-Type: text/html\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
