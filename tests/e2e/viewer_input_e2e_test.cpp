@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,35 @@ TEST(WebAnswersWine, SubmissionFailuresAreToldAndTheAddressNeverTravels) {
   EXPECT_EQ(box.text, "Could not send validation data to the server " + refused +
                           ": the connection was refused.");
   EXPECT_EQ(w.quit(), 0);
+}
+
+// nginx itself (tests/e2e/with_nginx.sh): missing paths answer its 404
+// page at once on a kept-open connection.
+TEST(WebAnswersNginx, MissingPathsAreNoAnswerAndCostNoTimeOut) {
+  const char* host = std::getenv("ORVANTA_NGINX_HOST");
+  ASSERT_NE(host, nullptr) << "run through tests/e2e/with_nginx.sh";
+  Viewer v;
+  ASSERT_TRUE(v.start({std::string("ORVANTA_WEB_HOST=") + host}));
+  ASSERT_TRUE(v.showTab(kAboutTab));
+  ULONGLONG clicked = GetTickCount64();
+  ASSERT_TRUE(uidriver::clickButton(v.about, kCheckUpdates));
+  HWND dialog = v.app.waitForWindow(uidriver::titleIs(kUpdateTitle), 20000);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_LT(GetTickCount64() - clicked, 4000u);
+  EXPECT_EQ(uidriver::controlText(dialog, kUpdateText).rfind("The update server", 0), 0u)
+      << uidriver::controlText(dialog, kUpdateText);
+  uidriver::clickButton(dialog, IDOK);
+  ASSERT_TRUE(uidriver::waitUntil([&] { return !IsWindow(dialog); }, 5000));
+
+  ASSERT_TRUE(v.showTab(kToolsTab));
+  clicked = GetTickCount64();
+  ASSERT_TRUE(uidriver::clickButton(v.tools, kSubmit));
+  const uidriver::MessageBoxInfo box = takeMessageBox(v, 20000);
+  EXPECT_LT(GetTickCount64() - clicked, 4000u);
+  EXPECT_EQ(box.caption, "Orvanta Error");
+  EXPECT_EQ(box.text, "Could not send validation data. Sorry...");
+  EXPECT_TRUE(v.responsive(2000));
+  EXPECT_EQ(v.quit(), 0);
 }
 
 }  // namespace
