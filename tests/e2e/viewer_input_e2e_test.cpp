@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -250,6 +251,27 @@ TEST(ViewerTexts, CapabilitiesListScrollsToItsWidestLine) {
   EXPECT_EQ(v.quit(), 0);
 }
 
+TEST(ViewerTexts, PagesLeaveTheTabControlsFrameVisible) {
+  Viewer v;
+  ASSERT_TRUE(v.start({"ORVANTA_WEB_HOST=127.0.0.1:9"}));
+  HWND tabs = uidriver::control(v.main, kTabs);
+  RECT frame{};
+  GetWindowRect(tabs, &frame);
+  const std::vector<HWND> pages = uidriver::childDialogs(tabs);
+  ASSERT_EQ(pages.size(), 6u);
+  for (HWND page : pages) {
+    RECT r{};
+    GetWindowRect(page, &r);
+    // Inside the frame on every side, below the tab row.
+    EXPECT_GT(r.left, frame.left) << "the page covers the frame's left border";
+    EXPECT_LT(r.right, frame.right) << "the page covers the frame's right border";
+    EXPECT_LT(r.bottom, frame.bottom) << "the page runs " << r.bottom - frame.bottom
+                                      << " px below the tab control";
+    EXPECT_GE(r.top - frame.top, 18) << "the page covers the tab row";
+  }
+  EXPECT_EQ(v.quit(), 0);
+}
+
 std::string ok(const std::string& head, const std::string& body) {
   return "HTTP/1.1 " + head + "\r\nServer: nginx\r\nContent-Type: text/html\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
@@ -445,7 +467,9 @@ TEST(WebAnswersNginx, MissingPathsAreNoAnswerAndCostNoTimeOut) {
   ASSERT_TRUE(uidriver::clickButton(v.about, kCheckUpdates));
   HWND dialog = v.app.waitForWindow(uidriver::titleIs(kUpdateTitle), 20000);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_LT(GetTickCount64() - clicked, 4000u);
+  const ULONGLONG checkMs = GetTickCount64() - clicked;
+  std::printf("update check against nginx: %llu ms\n", checkMs);
+  EXPECT_LT(checkMs, 4000u);
   EXPECT_EQ(uidriver::controlText(dialog, kUpdateText).rfind("The update server", 0), 0u)
       << uidriver::controlText(dialog, kUpdateText);
   uidriver::clickButton(dialog, IDOK);
@@ -455,7 +479,9 @@ TEST(WebAnswersNginx, MissingPathsAreNoAnswerAndCostNoTimeOut) {
   clicked = GetTickCount64();
   ASSERT_TRUE(uidriver::clickButton(v.tools, kSubmit));
   const uidriver::MessageBoxInfo box = takeMessageBox(v, 20000);
-  EXPECT_LT(GetTickCount64() - clicked, 4000u);
+  const ULONGLONG submitMs = GetTickCount64() - clicked;
+  std::printf("submission against nginx: %llu ms (the CPU clock measurement included)\n", submitMs);
+  EXPECT_LT(submitMs, 4000u);
   EXPECT_EQ(box.caption, "Orvanta Error");
   EXPECT_EQ(box.text, "Could not send validation data. Sorry...");
   EXPECT_TRUE(v.responsive(2000));
