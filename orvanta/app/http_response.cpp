@@ -165,7 +165,9 @@ void HttpResponseReader::step() {
         }
         const std::size_t before = pending_.size();
         if (!takeLine(&line)) {
-          if (headBytes_ + pending_.size() > headLimit_) fail("the server's answer head is too long");
+          if (headBytes_ + pending_.size() > headLimit_) {
+            fail("the server's answer head is too long");
+          }
           return;
         }
         headBytes_ += before - pending_.size();
@@ -189,7 +191,9 @@ void HttpResponseReader::step() {
       case State::kBody: {
         if (pending_.empty()) return;
         std::size_t n = pending_.size();
-        if (framing_ == Framing::kLength && n > remaining_) n = static_cast<std::size_t>(remaining_);
+        if (framing_ == Framing::kLength && n > remaining_) {
+          n = static_cast<std::size_t>(remaining_);
+        }
         const std::string piece = pending_.substr(0, n);
         pending_.erase(0, n);
         if (framing_ == Framing::kLength) remaining_ -= n;

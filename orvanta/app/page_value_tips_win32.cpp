@@ -29,9 +29,10 @@ bool TextWiderThanControl(HWND control, const char* text) {
 HWND PageTips(HWND dlg) {
   HWND tips = static_cast<HWND>(GetPropA(dlg, kTipProperty));
   if (tips != nullptr) return tips;
-  tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dlg, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
+  tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, dlg, nullptr, GetModuleHandleA(nullptr),
+                         nullptr);
   if (tips != nullptr) {
     SetPropA(dlg, kTipProperty, tips);
     // Long texts wrap in the tip instead of running off the screen.

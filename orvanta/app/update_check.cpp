@@ -11,7 +11,8 @@ std::string UpdateCheckRequest(const std::string& host, const char* buildDate,
                               std::to_string(kVersionPatch) + "_Build_" +
                               (buildDate ? buildDate : "") + "_at_" + (buildTime ? buildTime : "");
   return "GET /orvanta/orvanta_version.php HTTP/1.1\r\nHost: " + host + "\r\n" +
-         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n" + "Connection: close\r\n\r\n";
+         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n" +
+         "Connection: close\r\n\r\n";
 }
 
 namespace {

@@ -76,7 +76,8 @@ std::string ValidationRequest(const std::string& wireForm, const std::string& ho
                               std::to_string(kVersionPatch) + "_Build_" +
                               (buildDate ? buildDate : "") + "_at_" + (buildTime ? buildTime : "");
   return "GET /gpu/db/validate.php?vd=" + wireForm + " HTTP/1.1\r\n" + "Host: " + host + "\r\n" +
-         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n" + "Connection: close\r\n" + "\r\n";
+         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n" +
+         "Connection: close\r\n" + "\r\n";
 }
 
 std::string ValidationAnswer(const char* received, std::size_t length) {

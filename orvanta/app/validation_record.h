@@ -46,8 +46,9 @@ void FillValidationOpenCl(ValidationRecord& record, const AppContext& app);
 std::string ValidationWireForm(const ValidationRecord& record);
 
 // The whole request: request line, "Host:", "User-Agent:", "Referer:" and
-// "Connection: close", each ended by CR LF, and the empty line. `host` is the server setting as given
-// ("name" or "name:port"); buildDate and buildTime as the compiler writes them.
+// "Connection: close", each ended by CR LF, and the empty line. `host` is
+// the server setting as given ("name" or "name:port"); buildDate and
+// buildTime as the compiler writes them.
 std::string ValidationRequest(const std::string& wireForm, const std::string& host,
                               const char* buildDate, const char* buildTime);
 
