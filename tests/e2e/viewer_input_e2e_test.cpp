@@ -243,6 +243,8 @@ TEST(ViewerTexts, CapabilitiesListScrollsToItsWidestLine) {
   // such as "GL_MAX_TESS_EVALUATION_UNIFORM_COMPONENTS: 16384").
   HWND list = uidriver::control(v.opengl, kCapabilities);
   const LRESULT extent = SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0);
+  std::printf("capabilities list: extent %ld px, widest line %zu characters\n",
+              static_cast<long>(extent), longest);
   EXPECT_GE(extent, static_cast<LRESULT>(6 * longest)) << widest;
   ASSERT_TRUE(v.showTab(kOpenGlTab));
   SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
