@@ -252,8 +252,16 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
                 SendDlgItemMessageA(dlg, IDC_CL_DEMO_LIST, CB_GETCURSEL, 0, 0));
           }
           return TRUE;
-        default:
+        default: {
+          // Enter on a focused button of a page: the dialog manager tells
+          // this dialog; the button's own page handles it.
+          HWND from = reinterpret_cast<HWND>(lParam);
+          if (from != nullptr && GetParent(from) != dlg && IsChild(dlg, from)) {
+            SendMessageA(GetParent(from), WM_COMMAND, wParam, lParam);
+            return TRUE;
+          }
           return FALSE;
+        }
       }
     case WM_CLOSE:
       CloseMainDialog(dlg, IDCANCEL);

@@ -124,6 +124,15 @@ TEST(ViewerKeys, EnterInTheToolsFieldsSubmitsAndEnterNeverQuits) {
   EXPECT_EQ(box.caption, "Orvanta Info");
   EXPECT_EQ(server.waitForRequests(2, 2000).size(), 2u);
 
+  // Enter on the focused "Submit" button: its click.
+  HWND submit = uidriver::control(v.tools, kSubmit);
+  ASSERT_TRUE(v.focus(submit));
+  ASSERT_TRUE(v.press(submit, VK_RETURN));
+  box = takeMessageBox(v, 15000);
+  EXPECT_TRUE(v.app.running());
+  EXPECT_EQ(box.caption, "Orvanta Info");
+  EXPECT_EQ(server.waitForRequests(3, 2000).size(), 3u);
+
   // Enter on the main dialog's demo list: nothing at all.
   HWND demos = uidriver::control(v.main, kGlDemos);
   ASSERT_TRUE(v.focus(demos));
@@ -131,7 +140,7 @@ TEST(ViewerKeys, EnterInTheToolsFieldsSubmitsAndEnterNeverQuits) {
   Sleep(1500);
   EXPECT_TRUE(v.app.running()) << "Enter on the demo list ended the program";
   EXPECT_FALSE(v.app.findMessageBox(&box)) << box.text;
-  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.requests().size(), 3u);
 
   // Escape keeps its meaning: the dialog's cancel ends the program.
   ASSERT_TRUE(v.focus(demos));
