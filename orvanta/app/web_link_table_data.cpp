@@ -368,7 +368,7 @@ constexpr WebLinkRow kUseful[] = {
     {"docs.gl", "https://docs.gl/", nullptr},
     {"Learn OpenGL", "https://learnopengl.com/", nullptr},
     {"OpenCL", "https://www.khronos.org/opencl/", nullptr},
-    {"OpenGL specifications", "https://registry.khronos.org/OpenGL/index_gl.php#apispecs", nullptr},
+    {"OpenGL wiki", "https://www.khronos.org/opengl/wiki/", nullptr},
     {"Vulkan", "https://www.vulkan.org/", nullptr},
     {" ", "", nullptr},
     {"----[OpenGL Extensions Links]----", "", nullptr},
