@@ -1,6 +1,6 @@
-// The web server's answers: read in receives of any size up to the answer
-// limit, then the update check's version and the validation answer taken
-// from what was read.
+// The web server's answers: read as HTTP in receives of any size (status
+// line, headers, the body as they frame it, up to the body limit), then the
+// update check's version and the validation answer taken from the body.
 //
 // Input: the last bytes pick the limit and the receive sizes
 // (FuzzedDataProvider); the first bytes are what the server sends.
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "orvanta/app/http_response.h"
 #include "orvanta/app/update_check.h"
 #include "orvanta/app/validation_record.h"
 
@@ -71,31 +72,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t seed = in.ConsumeIntegral<std::uint16_t>();
   const std::string sent = in.ConsumeRemainingBytesAsString();
 
-  // Receives of varying size, as the socket code hands them over.
-  HttpAnswerReader reader(limit);
+  // Receives of varying size, as the socket code hands them over; the same
+  // bytes read at once give the same result.
+  HttpResponseReader reader(limit);
+  HttpResponseReader whole(limit);
   std::size_t at = 0;
   std::size_t step = seed;
-  std::size_t taken = 0;
   while (at < sent.size() && !reader.over()) {
     step = step * 1103515245u + 12345u;
     std::size_t n = 1 + (step >> 8) % 97;
     if (n > sent.size() - at) n = sent.size() - at;
-    if (n > reader.room()) n = reader.room();  // recv is never given more room
-    FUZZ_CHECK(n > 0);
     const bool over = reader.add(sent.data() + at, n);
     at += n;
-    taken = at;
     FUZZ_CHECK(over == reader.over());
   }
-  const std::string& answer = reader.text();
-  FUZZ_CHECK(answer.size() <= limit && answer == sent.substr(0, taken));
-  FUZZ_CHECK(reader.room() == limit - answer.size());
-  FUZZ_CHECK(reader.over() == (answer.size() == limit || complete(answer)));
-  FUZZ_CHECK(reader.over() == HttpAnswerComplete(answer.data(), answer.size()) || answer.size() == limit);
-  // A receive given after the end is dropped.
-  if (reader.over()) {
-    FUZZ_CHECK(reader.add("[1.2.3]", 7) && reader.text() == answer);
-  }
+  whole.add(sent.data(), sent.size());
+  if (!reader.over()) reader.closed();
+  if (!whole.over()) whole.closed();
+  FUZZ_CHECK(reader.over() && whole.over());
+  FUZZ_CHECK(reader.succeeded() == whole.succeeded());
+  FUZZ_CHECK(reader.status() == whole.status());
+  FUZZ_CHECK(reader.body() == whole.body());
+  FUZZ_CHECK(reader.failure() == whole.failure());
+  FUZZ_CHECK(reader.body().size() <= limit);
+  // Success means a 2xx status and no failure text; anything else says why.
+  FUZZ_CHECK(reader.succeeded() == (reader.complete() && reader.status() >= 200 &&
+                                    reader.status() <= 299));
+  FUZZ_CHECK(reader.succeeded() == reader.failure().empty());
+  // Only an answer that starts as HTTP can succeed.
+  if (reader.succeeded()) FUZZ_CHECK(sent.size() >= 12 && (sent[0] == 'H' || sent[0] == 'h'));
+  // A body read after the end is dropped.
+  const std::string before = reader.body();
+  FUZZ_CHECK(reader.add("[1.2.3]", 7) && reader.body() == before);
+  const std::string answer = reader.succeeded() ? reader.body() : std::string();
 
   checkVersion(answer);
   checkVersion(sent);

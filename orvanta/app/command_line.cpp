@@ -106,6 +106,7 @@ ExportPathOption readPath(const char* line, const char* option) {
   const std::size_t length = static_cast<std::size_t>(end - value);
   if (length > kExportPathMaxChars) {
     result.tooLong = true;
+    result.refused.assign(value, length);
     return result;
   }
   result.path.assign(value, length);
@@ -125,4 +126,26 @@ ReportExportRequest ParseReportExportOptions(const char* line) {
 ExportPathOption ReadCommandLinePath(const char* line, const char* option) {
   if (line == nullptr || option == nullptr) return {};
   return readPath(line, option);
+}
+
+namespace {
+
+// The path as compared: lower-case ASCII letters, one backslash per run of
+// separators, no trailing separator (except after a drive's colon).
+std::string comparablePath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '/') c = '\\';
+    if (c == '\\' && !out.empty() && out.back() == '\\' && out.size() > 1) continue;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    out += c;
+  }
+  while (out.size() > 1 && out.back() == '\\' && out[out.size() - 2] != ':') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+bool SameFilePath(const std::string& a, const std::string& b) {
+  return !a.empty() && comparablePath(a) == comparablePath(b);
 }

@@ -33,6 +33,7 @@ struct ExportPathOption {
   bool given = false;
   bool tooLong = false;  // longer than kExportPathMaxChars: path left empty
   std::string path;
+  std::string refused;  // the too long path as given (for the message), else empty
 };
 
 struct ReportExportRequest {
@@ -46,3 +47,8 @@ ReportExportRequest ParseReportExportOptions(const char* commandLine);
 // The text of a path-like option (as the report options read it: to the
 // first blank, or quoted), for other option families.
 ExportPathOption ReadCommandLinePath(const char* commandLine, const char* option);
+
+// Whether two full paths name the same file as Windows' file system sees
+// them: letters compared without case, "/" and "\\" alike, repeated
+// separators counted once. (The caller makes both paths full first.)
+bool SameFilePath(const std::string& a, const std::string& b);

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "orvanta/app/compute_texts.h"
+#include "orvanta/app/pages.h"
 
 INT_PTR CALLBACK OpenClDetailsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 inline void SetFieldTexts(HWND dlg, const std::vector<FieldText>& fields) {
-  for (const FieldText& f : fields) SetDlgItemTextA(dlg, f.control, f.text);
+  for (const FieldText& f : fields) SetValueText(dlg, f.control, f.text);
 }
 
 inline void DisableControl(HWND dlg, std::int32_t control, bool empty) {

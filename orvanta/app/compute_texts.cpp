@@ -195,8 +195,10 @@ std::vector<std::int32_t> ClPageValueControls() {
 
 std::vector<ClDeviceListItem> ClDeviceListItems(const AppContext& app, cl_device_type type) {
   std::vector<ClDeviceListItem> items;
-  const std::int32_t platform = ClDemoPlatform(app, type);
-  const std::int32_t count = platform < 0 ? 0 : ClDeviceCountOfType(app, platform, type);
+  // Platform 0's devices, as the launcher checks only that platform: with
+  // none of the type there, the list is empty (and shown disabled) even when
+  // a later platform has such a device.
+  const std::int32_t count = ClPlatformCount(app) > 0 ? ClDeviceCountOfType(app, 0, type) : 0;
   for (std::int32_t i = 0; i < count; ++i) {
     ClDeviceListItem item{{}, i};
     formatTruncated(item.text, sizeof item.text, "dev %d", static_cast<int>(i));

@@ -72,6 +72,22 @@ void OpenSelectedExtension(HWND dlg) {
                   ExtensionDetailProc, 0);
 }
 
+// The list window is modeless, but its messages come through the main
+// dialog's modal loop, whose dialog handling knows only the main dialog:
+// this filter (the loop's MSGF_DIALOGBOX hook) gives the list window its
+// own, so Tab, the arrow keys, Enter and Escape work there.
+HHOOK gListKeysHook = nullptr;
+
+LRESULT CALLBACK ListWindowKeys(int code, WPARAM wParam, LPARAM lParam) {
+  MSG *msg = reinterpret_cast<MSG *>(lParam);
+  HWND list = gApp.extensionListWindow;
+  if (code >= 0 && msg != nullptr && list != nullptr && IsWindowVisible(list) &&
+      (msg->hwnd == list || IsChild(list, msg->hwnd)) &&
+      IsDialogMessageA(list, msg))
+    return TRUE;
+  return CallNextHookEx(gListKeysHook, code, wParam, lParam);
+}
+
 void OpenMakerExtensionsPage() {
   const std::string host =
       MakerHostFromSetting(std::getenv(kMakerHostVariable));
@@ -87,6 +103,9 @@ void ShowExtensionList(HWND page) {
         ExtensionListProc, 0);
     if (gApp.extensionListWindow == nullptr)
       return;
+    if (gListKeysHook == nullptr)
+      gListKeysHook = SetWindowsHookExA(WH_MSGFILTER, ListWindowKeys, nullptr,
+                                        GetCurrentThreadId());
   }
   ShowWindow(gApp.extensionListWindow, SW_SHOW);
   SetForegroundWindow(gApp.extensionListWindow);
@@ -116,6 +135,14 @@ INT_PTR CALLBACK ExtensionListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
         OpenMakerExtensionsPage();
       return TRUE;
     case IDOK:
+      // Enter on a selected extension opens its details; "OK" hides.
+      if (GetFocus() == GetDlgItem(dlg, IDC_EXTLIST_LIST) &&
+          SendDlgItemMessageA(dlg, IDC_EXTLIST_LIST, LB_GETCURSEL, 0, 0) != LB_ERR) {
+        OpenSelectedExtension(dlg);
+        return TRUE;
+      }
+      ShowWindow(dlg, SW_HIDE);
+      return TRUE;
     case IDCANCEL:
       ShowWindow(dlg, SW_HIDE);
       return TRUE;
@@ -125,6 +152,12 @@ INT_PTR CALLBACK ExtensionListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   case WM_CLOSE:
     ShowWindow(dlg, SW_HIDE);
     return TRUE;
+  case WM_DESTROY:
+    if (gListKeysHook != nullptr) {
+      UnhookWindowsHookEx(gListKeysHook);
+      gListKeysHook = nullptr;
+    }
+    return FALSE;
   default:
     return FALSE;
   }

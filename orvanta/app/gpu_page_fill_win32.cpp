@@ -17,7 +17,7 @@ void ApplyComputeBoxes(HWND dlg, const ComputeBoxes& boxes) {
 
 void ApplyGpuPageFill(HWND dlg, const GpuPageFill& fill) {
   for (const ControlEnable& e : fill.enables) EnableWindow(GetDlgItem(dlg, e.control), e.enabled);
-  for (const FieldText& t : fill.texts) SetDlgItemTextA(dlg, t.control, t.text);
+  for (const FieldText& t : fill.texts) SetValueText(dlg, t.control, t.text);
   ApplyComputeBoxes(dlg, fill.boxes);
 }
 

@@ -7,7 +7,7 @@
 // clang-format on
 
 #include "karvex/web_host.h"
-#include "orvanta/app/update_check.h"
+#include "orvanta/app/http_response.h"
 
 namespace {
 
@@ -44,10 +44,17 @@ unsigned remainingMs(ULONGLONG deadline) {
   return now >= deadline ? 0u : static_cast<unsigned>(deadline - now);
 }
 
-bool connectWithTimeout(SOCKET s, const sockaddr* address, int length, ULONGLONG deadline) {
+// Connects within the time left; on failure *why says what happened.
+bool connectWithTimeout(SOCKET s, const sockaddr* address, int length, ULONGLONG deadline,
+                        std::string* why) {
+  *why = "the connection could not be made";
   u_long nonBlocking = 1;
   if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
   if (connect(s, address, length) != 0) {
+    if (WSAGetLastError() == WSAECONNREFUSED) {
+      *why = "the connection was refused";
+      return false;
+    }
     if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
     fd_set writable, failed;
     FD_ZERO(&writable);
@@ -56,14 +63,22 @@ bool connectWithTimeout(SOCKET s, const sockaddr* address, int length, ULONGLONG
     FD_SET(s, &failed);
     const unsigned ms = remainingMs(deadline);
     timeval wait{static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
-    if (select(0, nullptr, &writable, &failed, &wait) <= 0) return false;
-    if (FD_ISSET(s, &failed) || !FD_ISSET(s, &writable)) return false;
-    int error = 0;
-    int size = sizeof error;
-    if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 ||
-        error != 0) {
+    const int ready = select(0, nullptr, &writable, &failed, &wait);
+    if (ready == 0) {
+      *why = "the server did not accept the connection in time";
       return false;
     }
+    int error = 0;
+    int size = sizeof error;
+    if (ready < 0 ||
+        getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0) {
+      return false;
+    }
+    if (error == WSAECONNREFUSED) {
+      *why = "the connection was refused";
+      return false;
+    }
+    if (error != 0 || FD_ISSET(s, &failed) || !FD_ISSET(s, &writable)) return false;
   }
   u_long blocking = 0;
   return ioctlsocket(s, FIONBIO, &blocking) == 0;
@@ -83,7 +98,10 @@ HttpExchange HttpExchangeWithServer(const std::string& host, const std::string& 
   HttpExchange result;
   const ULONGLONG deadline = GetTickCount64() + totalTimeoutMs;
   WinsockSession session;
-  if (!session.ok()) return result;
+  if (!session.ok()) {
+    result.failure = "the network could not be used";
+    return result;
+  }
 
   addrinfo hints{};
   hints.ai_family = AF_INET;
@@ -93,34 +111,62 @@ HttpExchange HttpExchangeWithServer(const std::string& host, const std::string& 
   const std::string name = Karvexnm::webHostName(host);
   const std::string port = std::to_string(Karvexnm::webHostPort(host));
   if (getaddrinfo(name.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr) {
+    result.failure = "the server name could not be resolved";
     return result;
   }
   Socket socket;
   socket.s_ = ::socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+  std::string why = "the connection could not be made";
   const bool connected = socket.s_ != INVALID_SOCKET &&
                          connectWithTimeout(socket.s_, found->ai_addr,
-                                            static_cast<int>(found->ai_addrlen), deadline);
+                                            static_cast<int>(found->ai_addrlen), deadline, &why);
   freeaddrinfo(found);
-  if (!connected) return result;
+  if (!connected) {
+    result.failure = why;
+    return result;
+  }
   result.connected = true;
 
   std::size_t sent = 0;
   while (sent < request.size()) {
     setTimeouts(socket.s_, deadline);
     const int n = send(socket.s_, request.data() + sent, static_cast<int>(request.size() - sent), 0);
-    if (n <= 0 || remainingMs(deadline) == 0) return result;
+    if (n <= 0 || remainingMs(deadline) == 0) {
+      result.failure = "the request could not be sent";
+      return result;
+    }
     sent += static_cast<std::size_t>(n);
   }
   result.sent = true;
 
-  HttpAnswerReader answer(kAnswerLimit);
-  char buffer[kAnswerLimit];
-  while (!answer.over() && remainingMs(deadline) > 0) {
+  HttpResponseReader answer(kAnswerLimit);
+  char buffer[4096];
+  bool timedOut = false;
+  while (!answer.over()) {
+    if (remainingMs(deadline) == 0) {
+      timedOut = true;
+      break;
+    }
     setTimeouts(socket.s_, deadline);
-    const int n = recv(socket.s_, buffer, static_cast<int>(answer.room()), 0);
-    if (n <= 0) break;  // closed, failed or timed out
-    answer.add(buffer, static_cast<std::size_t>(n));
+    const int n = recv(socket.s_, buffer, static_cast<int>(sizeof buffer), 0);
+    if (n == 0) {
+      answer.closed();
+    } else if (n < 0) {
+      timedOut = WSAGetLastError() == WSAETIMEDOUT || remainingMs(deadline) == 0;
+      if (!timedOut) answer.closed();  // reset by the peer
+      break;
+    } else {
+      answer.add(buffer, static_cast<std::size_t>(n));
+    }
   }
-  result.received = answer.text();
+  result.status = answer.status();
+  result.answered = answer.succeeded();
+  if (result.answered) {
+    result.received = answer.body();
+  } else if (timedOut) {
+    result.failure = "the server sent no complete answer in time";
+  } else {
+    result.failure = answer.failure();
+  }
   return result;
 }

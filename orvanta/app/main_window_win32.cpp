@@ -47,14 +47,10 @@ void ShowPage(std::int32_t pageCode) {
 }
 
 void CreatePages(HWND tabs) {
-  RECT client{};
-  GetClientRect(tabs, &client);
   for (const PageSlot& p : kPages) {
     HWND page = CreateDialogParamA(gApp.instance, MAKEINTRESOURCEA(p.dialogId), tabs, p.proc, 0);
     gApp.*(p.window) = page;
-    if (!page) continue;
-    MoveWindow(page, 0, 20, client.right - client.left - 4, client.bottom - client.top - 4, FALSE);
-    ShowWindow(page, p.pageCode == 0 ? SW_SHOW : SW_HIDE);
+    if (page) ShowWindow(page, p.pageCode == 0 ? SW_SHOW : SW_HIDE);
   }
   for (std::size_t i = 0; i < kTabPageCount; ++i) {
     TCITEMA item{};
@@ -62,6 +58,17 @@ void CreatePages(HWND tabs) {
     item.pszText = const_cast<char*>(kTabPages[i].text);
     item.lParam = kTabPages[i].pageCode;
     SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+  }
+  // The pages fill the tab control's display area (below the tab row and
+  // inside its frame), so the frame stays visible all round.
+  RECT area{};
+  GetClientRect(tabs, &area);
+  SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  for (const PageSlot& p : kPages) {
+    HWND page = gApp.*(p.window);
+    if (page) {
+      MoveWindow(page, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+    }
   }
 }
 
@@ -173,10 +180,30 @@ void OnTimer() {
   if (gApp.temperatureAvailable == 1) RefreshTemperature();
 }
 
+// Enter with the focus on no push button: the page holding the focus gets
+// to give it a meaning; nothing else happens (the program ends only by
+// "Quit", Escape or the close box).
+void OnEnterKey() {
+  HWND focus = GetFocus();
+  for (const PageSlot& p : kPages) {
+    HWND page = gApp.*(p.window);
+    if (page != nullptr && focus != nullptr && IsChild(page, focus)) {
+      SendMessageA(page, kPageEnterMessage, reinterpret_cast<WPARAM>(focus), 0);
+      return;
+    }
+  }
+}
+
 INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       OnInitDialog(dlg);
+      return TRUE;
+    case DM_GETDEFID:
+      // The dialog manager asks which command Enter gives: a number no
+      // control has, handled below. (Enter on a focused button still
+      // presses that button.)
+      SetWindowLongPtrA(dlg, DWLP_MSGRESULT, MAKELRESULT(kEnterCommandId, DC_HASDEFID));
       return TRUE;
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
@@ -216,6 +243,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         case IDCANCEL:
           CloseMainDialog(dlg, LOWORD(wParam));
           return TRUE;
+        case kEnterCommandId:
+          OnEnterKey();
+          return TRUE;
         case IDC_START_GL_DEMO:
           if (HIWORD(wParam) == BN_CLICKED) StartGlDemoRequested(dlg);
           return TRUE;
@@ -234,8 +264,16 @@ INT_PTR CALLBACK MainDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
                 SendDlgItemMessageA(dlg, IDC_CL_DEMO_LIST, CB_GETCURSEL, 0, 0));
           }
           return TRUE;
-        default:
+        default: {
+          // Enter on a focused button of a page: the dialog manager tells
+          // this dialog; the button's own page handles it.
+          HWND from = reinterpret_cast<HWND>(lParam);
+          if (from != nullptr && GetParent(from) != dlg && IsChild(dlg, from)) {
+            SendMessageA(GetParent(from), WM_COMMAND, wParam, lParam);
+            return TRUE;
+          }
           return FALSE;
+        }
       }
     case WM_CLOSE:
       CloseMainDialog(dlg, IDCANCEL);

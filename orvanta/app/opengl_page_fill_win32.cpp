@@ -19,6 +19,25 @@ int FillListBox(HWND list, const std::vector<std::string> &lines) {
   return added;
 }
 
+int WidestLineExtent(HWND list, const std::vector<std::string> &lines, int minimum) {
+  int extent = minimum;
+  HDC dc = GetDC(list);
+  if (dc == nullptr)
+    return extent;
+  HGDIOBJ oldFont = SelectObject(
+      dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+  for (const std::string &line : lines) {
+    const DWORD size = GetTabbedTextExtentA(
+        dc, line.c_str(), static_cast<int>(line.size()), 0, nullptr);
+    // A few pixels for the item's left and right margins.
+    if (static_cast<int>(LOWORD(size)) + 8 > extent)
+      extent = LOWORD(size) + 8;
+  }
+  SelectObject(dc, oldFont);
+  ReleaseDC(list, dc);
+  return extent;
+}
+
 std::string ListBoxLine(HWND list, int index) {
   const LRESULT length =
       SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -43,6 +62,8 @@ void ApplyOpenGlPageFill(HWND page, const OpenGlPageFill &fill) {
                fill.tessLevelEnabled ? TRUE : FALSE);
   HWND list = GetDlgItem(page, IDC_OGL_CAPABILITIES);
   SendMessageA(list, LB_INITSTORAGE, 50, 50 * 128);
-  SendMessageA(list, LB_SETHORIZONTALEXTENT, 300, 0);
+  // The list scrolls sideways as far as its widest line reaches.
+  SendMessageA(list, LB_SETHORIZONTALEXTENT,
+               WidestLineExtent(list, fill.capabilities, 300), 0);
   FillListBox(list, fill.capabilities);
 }

@@ -13,6 +13,9 @@
 void ApplyOpenGlPageFill(HWND page, const OpenGlPageFill &fill);
 // Replaces a list box's lines; returns the number of lines added.
 int FillListBox(HWND list, const std::vector<std::string> &lines);
+// The horizontal extent that shows the widest of the lines whole in the
+// list's font (tabs expanded), at least `minimum` pixels.
+int WidestLineExtent(HWND list, const std::vector<std::string> &lines, int minimum);
 // The text of a list box line, asking its length first; "" for a bad index.
 std::string ListBoxLine(HWND list, int index);
 

@@ -8,10 +8,13 @@ INT_PTR PageStaticColours(HWND control, HDC dc, bool groupBox) {
     SetBkColor(dc, gApp.captionBackColour);
     return reinterpret_cast<INT_PTR>(gApp.groupBoxBrush);
   }
-  // Read-only value fields (edit controls) in blue on the button face.
+  // Read-only value fields (edit controls, and statics that end a text too
+  // long for them with an ellipsis) in blue on the button face.
   char cls[16] = {};
   GetClassNameA(control, cls, sizeof cls);
-  if (lstrcmpiA(cls, "Edit") != 0) return 0;
+  const bool ellipsisField = lstrcmpiA(cls, "Static") == 0 &&
+                             (GetWindowLongA(control, GWL_STYLE) & SS_ENDELLIPSIS) != 0;
+  if (lstrcmpiA(cls, "Edit") != 0 && !ellipsisField) return 0;
   SetTextColor(dc, RGB(60, 60, 180));
   SetBkMode(dc, TRANSPARENT);
   return static_cast<INT_PTR>(gApp.staticBackBrush);

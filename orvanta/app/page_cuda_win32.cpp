@@ -19,6 +19,9 @@ void ShowCudaDevice(HWND dlg, std::int32_t index) {
 }
 
 void FillCudaPage(HWND dlg) {
+  // Drawn classic: a themed group box ignores the caption colours.
+  UnthemeControl(GetDlgItem(dlg, IDC_CUDA_CORE_GROUP));
+  UnthemeControl(GetDlgItem(dlg, IDC_CUDA_MEMORY_GROUP));
   char text[128];
   FormatMakerLinkCaption(text, sizeof text, "CUDA");
   SetDlgItemTextA(dlg, IDC_COMPUTE_MAKER_LINK, text);

@@ -60,6 +60,8 @@ void FillDeviceList(HWND dlg, int listId, int labelId, cl_device_type type) {
 }
 
 void FillClPage(HWND dlg) {
+  // Drawn classic: a themed group box ignores the caption colours.
+  UnthemeControl(GetDlgItem(dlg, IDC_CL_DEVICE_GROUP));
   char text[128];
   FormatMakerLinkCaption(text, sizeof text, "OpenCL");
   SetDlgItemTextA(dlg, IDC_COMPUTE_MAKER_LINK, text);

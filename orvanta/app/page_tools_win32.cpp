@@ -52,6 +52,7 @@ void FillToolsPage(HWND dlg) {
     EnableWindow(GetDlgItem(dlg, IDC_TOOLS_PIXEL_SHADER), FALSE);
   }
   SetDlgItemTextA(dlg, IDC_TOOLS_USER_DATABASE, kUserGpuDatabaseCaption);
+  SetDlgItemTextA(dlg, IDC_TOOLS_SUBMISSION_NOTE, kSubmissionDataNote);
   UnthemeControl(GetDlgItem(dlg, IDC_TOOLS_LINKS_GROUP));
   UnthemeControl(GetDlgItem(dlg, IDC_TOOLS_SHADER_GROUP));
   UnthemeControl(GetDlgItem(dlg, IDC_TOOLS_VALIDATION_GROUP));
@@ -91,6 +92,26 @@ void OpenPickedLink(HWND dlg, int id) {
       break;
   }
   OpenDocument(address.c_str());  // an empty address (heading, spacer) opens nothing
+}
+
+// Whether a link list's drop-down is open (from CBN_DROPDOWN until just
+// after CBN_CLOSEUP): a selection ending then is the user's choice of an
+// item (a click or Enter in the open list), one with the list closed is an
+// arrow-key step, which opens nothing.
+constexpr UINT kLinkListClosedMessage = WM_APP + 42;
+bool gLinkListOpen[3];
+
+int LinkListSlot(int id) {
+  switch (id) {
+    case IDC_TOOLS_DRIVER_LINKS:
+      return 0;
+    case IDC_TOOLS_REVIEW_LINKS:
+      return 1;
+    case IDC_TOOLS_USEFUL_LINKS:
+      return 2;
+    default:
+      return -1;
+  }
 }
 
 void ValidateShaderFile(ShaderKind kind) {
@@ -165,9 +186,15 @@ INT_PTR CALLBACK ToolsPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
       switch (id) {
         case IDC_TOOLS_DRIVER_LINKS:
         case IDC_TOOLS_REVIEW_LINKS:
-        case IDC_TOOLS_USEFUL_LINKS:
-          if (code == CBN_SELCHANGE) OpenPickedLink(dlg, id);
+        case IDC_TOOLS_USEFUL_LINKS: {
+          bool& open = gLinkListOpen[LinkListSlot(id)];
+          if (code == CBN_DROPDOWN) open = true;
+          // The flag goes after the notifications of this closing (the
+          // selection's end may come before or after CBN_CLOSEUP).
+          if (code == CBN_CLOSEUP) PostMessageA(dlg, kLinkListClosedMessage, id, 0);
+          if (code == CBN_SELENDOK && open) OpenPickedLink(dlg, id);
           return TRUE;
+        }
         case IDC_TOOLS_VERTEX_SHADER:
         case IDC_TOOLS_PIXEL_SHADER:
           if (code == BN_CLICKED) {
@@ -198,6 +225,23 @@ INT_PTR CALLBACK ToolsPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         default:
           return FALSE;
       }
+    }
+    case kLinkListClosedMessage:
+      if (LinkListSlot(static_cast<int>(wParam)) >= 0) {
+        gLinkListOpen[LinkListSlot(static_cast<int>(wParam))] = false;
+      }
+      return TRUE;
+    case kPageEnterMessage: {
+      // Enter in the e-mail or name field submits; on a closed link list it
+      // opens the shown link.
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
+      if (id == IDC_TOOLS_EMAIL || id == IDC_TOOLS_NAME) {
+        UserActionGuard guard;
+        if (guard.entered()) SubmitValidation(dlg);
+      } else if (LinkListSlot(id) >= 0) {
+        OpenPickedLink(dlg, id);
+      }
+      return TRUE;
     }
     case WM_CTLCOLORSTATIC: {
       HWND control = reinterpret_cast<HWND>(lParam);

@@ -13,6 +13,7 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/report_generator.h"
+#include "orvanta/app/messages.h"
 #include "orvanta/app/report_win32.h"
 #include "orvanta/app/report_xml.h"
 #include "orvanta/app/version.h"
@@ -86,6 +87,8 @@ int ExportXml(HWND owner) {
                        &error)) {
     Maravel_nsp::mvTraceMgr::getInstance()->logTrace(Maravel_nsp::MV_TRACE_ERROR,
                                                      "XML export to %s: %s", path, error.c_str());
+    // Nothing was saved: the user is told so, and why.
+    ShowError("The XML report could not be saved to \"%s\": %s.", path, error.c_str());
     return 1;
   }
   return 0;

@@ -53,8 +53,8 @@ bool writeRequested(const ExportPathOption& option, const char* what, const std:
   } else if (WriteReportFile(option.path.c_str(), bytes, &error)) {
     return true;
   }
-  WriteErrorLine(std::string("Orvanta: cannot write the ") + what + " to \"" + option.path +
-                 "\": " + error);
+  WriteErrorLine(std::string("Orvanta: cannot write the ") + what + " to \"" +
+                 (option.tooLong ? option.refused : option.path) + "\": " + error);
   return false;
 }
 
@@ -94,7 +94,25 @@ bool WriteReportFile(const char* path, const std::string& bytes, std::string* er
   return false;
 }
 
+namespace {
+
+std::string fullPath(const std::string& path) {
+  char full[1024] = {};
+  const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  return n > 0 && n < sizeof full ? std::string(full, n) : path;
+}
+
+}  // namespace
+
 int RunReportExport(const ReportExportRequest& request) {
+  // One file cannot hold both reports: writing it twice would leave only
+  // the second one, so nothing is written.
+  if (request.text.given && request.xml.given && !request.text.path.empty() &&
+      SameFilePath(fullPath(request.text.path), fullPath(request.xml.path))) {
+    WriteErrorLine("Orvanta: /export_report= and /export_xml= name the same file \"" +
+                   request.text.path + "\": nothing written");
+    return 1;
+  }
   // The link sections as the Tools page chooses them, so that the report is
   // the one the Report dialog shows.
   const std::int32_t vendor = Karvexnm::Karvex::getInstance()->getMainVendorKind();

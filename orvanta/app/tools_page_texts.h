@@ -1,4 +1,4 @@
-// Texts of the Tools page's shader check.
+// Texts of the Tools page: the shader check and what "Submit" sends.
 #pragma once
 
 #include <string>
@@ -22,3 +22,10 @@ ShaderCheckMessage ShaderCheckResultMessage(ShaderKind kind, ShaderCheckOutcome 
 // The open-file dialog: filter name, title.
 const char* ShaderFileFilterName(ShaderKind kind);
 const char* ShaderFileDialogTitle(ShaderKind kind);
+
+// The note of the "Validation" box saying what "Submit" sends, in the order
+// of the validation record.
+constexpr const char* kSubmissionDataNote =
+    "Submit sends: GPU and driver identifiers, OpenGL/OpenCL limits, CPU name and clock, BIOS "
+    "and Windows versions, the fields above, and a one-way code of the network adapter "
+    "(never its address).";

@@ -11,7 +11,8 @@ std::string UpdateCheckRequest(const std::string& host, const char* buildDate,
                               std::to_string(kVersionPatch) + "_Build_" +
                               (buildDate ? buildDate : "") + "_at_" + (buildTime ? buildTime : "");
   return "GET /orvanta/orvanta_version.php HTTP/1.1\r\nHost: " + host + "\r\n" +
-         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n\r\n";
+         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n" +
+         "Connection: close\r\n\r\n";
 }
 
 namespace {
@@ -65,23 +66,6 @@ std::int32_t UpdateCheckResult(const char* received, std::size_t length, ServerV
   if (received == nullptr || length == 0 || !ParseServerVersion(received, length, &v)) return -1;
   if (version != nullptr) *version = v;
   return CompareWithOwnVersion(v);
-}
-
-bool HttpAnswerComplete(const char* received, std::size_t length) {
-  if (received == nullptr) return false;
-  const void* open = std::memchr(received, '[', length);
-  if (open == nullptr) return false;
-  const std::size_t after = static_cast<std::size_t>(static_cast<const char*>(open) - received) + 1;
-  return std::memchr(received + after, ']', length - after) != nullptr;
-}
-
-bool HttpAnswerReader::add(const char* bytes, std::size_t length) {
-  if (bytes != nullptr && !over()) text_.append(bytes, length < room() ? length : room());
-  return over();
-}
-
-bool HttpAnswerReader::over() const {
-  return text_.size() >= limit_ || HttpAnswerComplete(text_.data(), text_.size());
 }
 
 std::string UpdateDialogText(std::int32_t result, const ServerVersion& v, const std::string& host) {

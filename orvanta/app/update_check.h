@@ -11,8 +11,10 @@ struct ServerVersion {
 };
 
 // The request for the newest version ("GET /orvanta/orvanta_version.php"),
-// with "Host:" (the server setting as given, port included), "User-Agent:"
-// and "Referer:", each line ended by CR LF, then the empty line.
+// with "Host:" (the server setting as given, port included), "User-Agent:",
+// "Referer:" and "Connection: close" (the server ends the connection after
+// its answer instead of keeping it open), each line ended by CR LF, then
+// the empty line.
 std::string UpdateCheckRequest(const std::string& host, const char* buildDate,
                                const char* buildTime);
 
@@ -24,32 +26,10 @@ bool ParseServerVersion(const char* received, std::size_t length, ServerVersion*
 // compared in that order), else 0.
 std::int32_t CompareWithOwnVersion(const ServerVersion& version);
 
-// The whole check's result from what the server sent: -1 for nothing
-// received, no "[" or no well-formed version; else CompareWithOwnVersion.
+// The whole check's result from the body of the server's 2xx answer: -1
+// for nothing received, no "[" or no well-formed version; else
+// CompareWithOwnVersion.
 std::int32_t UpdateCheckResult(const char* received, std::size_t length, ServerVersion* version);
-
-// Whether an answer is complete for both requests: a "]" after the first "[".
-// Reading stops there, at the peer's close, at the size limit or the timeout.
-bool HttpAnswerComplete(const char* received, std::size_t length);
-
-// One answer as it arrives: what each receive gave is appended, at most
-// `limit` bytes in all (the rest of a longer receive is dropped). Reading is
-// over once the answer is complete (HttpAnswerComplete) or full; the socket
-// code also stops at the peer's close or the timeout.
-class HttpAnswerReader {
- public:
-  explicit HttpAnswerReader(std::size_t limit) : limit_(limit) {}
-  // Appends bytes; true when reading is over.
-  bool add(const char* bytes, std::size_t length);
-  bool over() const;
-  // Bytes the next receive may bring.
-  std::size_t room() const { return limit_ - text_.size(); }
-  const std::string& text() const { return text_; }
-
- private:
-  std::size_t limit_;
-  std::string text_;
-};
 
 // Text 1082 of dialog 140 for a check's result.
 std::string UpdateDialogText(std::int32_t result, const ServerVersion& version,

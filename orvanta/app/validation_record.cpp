@@ -106,7 +106,8 @@ std::string ValidationRequest(const std::string& wireForm, const std::string& ho
                               std::to_string(kVersionPatch) + "_Build_" +
                               (buildDate ? buildDate : "") + "_at_" + (buildTime ? buildTime : "");
   return "GET /gpu/db/validate.php?vd=" + wireForm + " HTTP/1.1\r\n" + "Host: " + host + "\r\n" +
-         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n" + "\r\n";
+         "User-Agent: " + program + "\r\n" + "Referer: " + program + "\r\n" +
+         "Connection: close\r\n" + "\r\n";
 }
 
 std::string ValidationAnswer(const char* received, std::size_t length) {
@@ -138,4 +139,9 @@ const char* SubmissionOutcomeText(SubmissionOutcome outcome) {
     default:
       return "Could not send validation data. Sorry...";
   }
+}
+
+std::string SubmissionConnectionFailureText(const std::string& host, const std::string& failure) {
+  return "Could not send validation data to the server " + host + ": " +
+         (failure.empty() ? std::string("the connection could not be made") : failure) + ".";
 }

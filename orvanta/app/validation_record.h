@@ -54,13 +54,14 @@ void FillValidationOpenCl(ValidationRecord& record, const AppContext& app);
 // address; integers are decimal.
 std::string ValidationWireForm(const ValidationRecord& record);
 
-// The whole request: request line, "Host:", "User-Agent:", "Referer:", each
-// ended by CR LF, and the empty line. `host` is the server setting as given
-// ("name" or "name:port"); buildDate and buildTime as the compiler writes them.
+// The whole request: request line, "Host:", "User-Agent:", "Referer:" and
+// "Connection: close", each ended by CR LF, and the empty line. `host` is
+// the server setting as given ("name" or "name:port"); buildDate and
+// buildTime as the compiler writes them.
 std::string ValidationRequest(const std::string& wireForm, const std::string& host,
                               const char* buildDate, const char* buildTime);
 
-// The answer inside the first "[...]" of what the server sent: empty when
+// The answer inside the first "[...]" of the body of the server's 2xx answer: empty when
 // there is no "[", no "]" or "[" is directly followed by "]"; else the text
 // after that "[" up to the next "]" or the end, at most 511 characters.
 std::string ValidationAnswer(const char* received, std::size_t length);
@@ -69,5 +70,9 @@ std::string ValidationAnswer(const char* received, std::size_t length);
 enum class SubmissionOutcome { kFailed, kThanksWithEmail, kThanks };
 SubmissionOutcome SubmissionOutcomeFor(const std::string& answer, bool emailGiven);
 const char* SubmissionOutcomeText(SubmissionOutcome outcome);
+
+// The message when the record did not reach the server (no connection, or
+// the request not sent): names the server and what failed.
+std::string SubmissionConnectionFailureText(const std::string& host, const std::string& failure);
 
 constexpr const char* kInvalidEmailText = "Invalid email format!";

@@ -15,6 +15,7 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/http_client_win32.h"
+#include "orvanta/app/machine_identifier.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/app/update_check.h"
 #include "orvanta/app/url_filter.h"
@@ -28,6 +29,38 @@ namespace {
 // IP Helper's adapter list, loaded by name when first needed (the types
 // come from its header; nothing is linked).
 using GetAdaptersInfoFn = ULONG(WINAPI*)(PIP_ADAPTER_INFO, PULONG);
+
+}  // namespace
+
+namespace {
+
+// Windows' machine GUID (made when Windows is installed, never sent): the
+// salt of the machine identifier. Read from the 64-bit registry view, where
+// it lives also for a 32-bit program.
+std::string MachineSalt() {
+  HKEY key = nullptr;
+  std::string salt;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Cryptography", 0,
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
+    char value[128] = {};
+    DWORD size = sizeof value - 1;
+    DWORD type = 0;
+    if (RegQueryValueExA(key, "MachineGuid", nullptr, &type, reinterpret_cast<BYTE*>(value),
+                         &size) == ERROR_SUCCESS &&
+        type == REG_SZ) {
+      salt = value;
+    }
+    RegCloseKey(key);
+  }
+  if (salt.empty()) {
+    // No GUID: the computer's name still keeps the digest from being a
+    // table lookup shared by every machine.
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof name;
+    if (GetComputerNameA(name, &size)) salt = name;
+  }
+  return salt;
+}
 
 }  // namespace
 
@@ -49,7 +82,7 @@ std::string GetMacAddressText() {
   const UINT length = first->AddressLength < MAX_ADAPTER_ADDRESS_LENGTH
                           ? first->AddressLength
                           : MAX_ADAPTER_ADDRESS_LENGTH;
-  return FormatMacAddress(first->Address, length);
+  return MachineIdentifierText(first->Address, length, MachineSalt());
 }
 
 ValidationRecord ReadValidationRecord(const char* email, const char* name) {
@@ -99,8 +132,11 @@ void SubmitValidation(HWND toolsPage) {
   const std::string request =
       ValidationRequest(ValidationWireForm(record), host, __DATE__, __TIME__);
   const HttpExchange exchange = HttpExchangeWithServer(host, request, kServerTimeoutMs);
-  // A connection or send failure ends without a message.
-  if (!exchange.connected || !exchange.sent) return;
+  // Nothing reached the server: the user is told what failed.
+  if (!exchange.connected || !exchange.sent) {
+    ShowError("%s", SubmissionConnectionFailureText(host, exchange.failure).c_str());
+    return;
+  }
   const std::string answer = ValidationAnswer(exchange.received.data(), exchange.received.size());
   const SubmissionOutcome outcome = SubmissionOutcomeFor(answer, email[0] != '\0');
   if (outcome == SubmissionOutcome::kFailed) {
@@ -115,6 +151,8 @@ std::int32_t CheckForUpdate() {
   const HttpExchange exchange =
       HttpExchangeWithServer(host, UpdateCheckRequest(host, __DATE__, __TIME__), kServerTimeoutMs);
   if (!exchange.connected || !exchange.sent) return -1;
+  // A status other than 2xx, or an answer cut short, is no answer: its
+  // body (a 404 page, say) is not read for a version.
   ServerVersion version{};
   const std::int32_t result =
       UpdateCheckResult(exchange.received.data(), exchange.received.size(), &version);

@@ -9,8 +9,11 @@
 
 #include "orvanta/app/validation_record.h"
 
-// The first network adapter's hardware address ("00-1A-2B-3C-4D-5E"), or
-// "00-00-00-00-00-00" when the system gives none.
+// The machine identifier sent as value 33: a one-way digest of the first
+// network adapter's hardware address in the address's own form
+// ("3F-0A-91-...", as many bytes as the address; MachineIdentifierText), or
+// "00-00-00-00-00-00" when the system gives none. The address itself never
+// leaves this function.
 std::string GetMacAddressText();
 
 // The record of this machine with the e-mail and name typed by the user.

@@ -11,7 +11,11 @@ enum class XmlValueKind {
 
 // Appends `value` (null counts as empty) to `out` with "&", "<", ">" (and,
 // for an attribute, the quotation mark) replaced by their entity references,
-// and every character below 0x20 other than tab, line feed and carriage
-// return left out.
+// every character below 0x20 other than tab, line feed and carriage
+// return left out, and the code page's characters 0x80 to 0x9F (Windows-1252:
+// the euro sign, typographic quotes, ...) written as character references
+// ("&#x20AC;"), since the document is declared ISO-8859-1, where these bytes
+// are control characters; the five bytes the code page leaves undefined
+// there are left out.
 void AppendXmlValue(std::string& out, const char* value, XmlValueKind kind);
 std::string XmlValue(const char* value, XmlValueKind kind);

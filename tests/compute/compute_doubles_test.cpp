@@ -171,9 +171,10 @@ TEST_F(ComputeDoubles, TwoPlatformsEveryPropertyReadAtItsOwnWidth) {
   EXPECT_EQ(cpu.executesNativeKernels, 1u);
   EXPECT_EQ(cpu.globalMemSize, 8589934592ull);
 
-  // The page lists: the two GPUs of the first platform, the CPU of the second.
+  // The page lists the first platform's devices: its two GPUs, and no CPU
+  // (the second platform's CPU is not offered: the launcher checks the first).
   EXPECT_EQ(ClDeviceListItems(gApp, CL_DEVICE_TYPE_GPU).size(), 2u);
-  EXPECT_EQ(ClDeviceListItems(gApp, CL_DEVICE_TYPE_CPU).size(), 1u);
+  EXPECT_EQ(ClDeviceListItems(gApp, CL_DEVICE_TYPE_CPU).size(), 0u);
 
   const std::string log = traceLog();
   EXPECT_NE(log.find("[INFO] Found 2 OpenCL-capable platform."), std::string::npos) << log;

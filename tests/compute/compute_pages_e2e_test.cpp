@@ -9,6 +9,8 @@
 // Screenshots of the pages and the dialog land in screenshots/ next to this program.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -174,6 +176,94 @@ struct Orvanta {
   }
 };
 
+
+// ---- Tooltips of value fields too narrow for their text ----
+
+constexpr int kGpuOpenCl = 1038, kGpuCuda = 1040;
+
+// The GPU / CPU page (the dialog that holds the OpenCL and CUDA fields).
+HWND gpuPageOf(HWND main) {
+  for (HWND page : uidriver::childDialogs(uidriver::control(main, kTabs))) {
+    if (GetDlgItem(page, kGpuOpenCl) != nullptr && GetDlgItem(page, kGpuCuda) != nullptr) return page;
+  }
+  return nullptr;
+}
+
+struct ToolTip {
+  HWND control;
+  std::string text;
+};
+
+struct TipSearch {
+  DWORD pid;
+  std::vector<HWND> tips;
+};
+
+BOOL CALLBACK collectTips(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<TipSearch*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (pid == s->pid && lstrcmpiA(cls, TOOLTIPS_CLASSA) == 0) s->tips.push_back(w);
+  return TRUE;
+}
+
+// Every tool of the program's tooltip windows: the control it belongs to
+// and its text (read through the program's memory).
+std::vector<ToolTip> toolTipsOf(DWORD processId) {
+  TipSearch search{processId, {}};
+  EnumWindows(collectTips, reinterpret_cast<LPARAM>(&search));
+  std::vector<ToolTip> tools;
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                               processId);
+  if (process == nullptr) return tools;
+  constexpr SIZE_T kText = 1024;
+  char* remote = static_cast<char*>(
+      VirtualAllocEx(process, nullptr, sizeof(TOOLINFOW) + kText, MEM_COMMIT, PAGE_READWRITE));
+  for (HWND tip : search.tips) {
+    if (remote == nullptr) break;
+    const LRESULT count = SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      TOOLINFOA info{};
+      info.cbSize = TTTOOLINFOA_V1_SIZE;
+      info.lpszText = remote + sizeof(TOOLINFOW);
+      const char empty[1] = {0};
+      SIZE_T done = 0;
+      WriteProcessMemory(process, remote, &info, sizeof info, &done);
+      WriteProcessMemory(process, remote + sizeof(TOOLINFOW), empty, 1, &done);
+      if (!SendMessageA(tip, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(remote))) continue;
+      // The "A" forms copy at most 80 characters: the whole text comes from
+      // TTM_GETTEXTW, given the buffer's size in characters.
+      ReadProcessMemory(process, remote, &info, sizeof info, &done);
+      TOOLINFOW wide{};
+      wide.cbSize = TTTOOLINFOW_V1_SIZE;
+      wide.hwnd = info.hwnd;
+      wide.uId = info.uId;
+      wide.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+      WriteProcessMemory(process, remote, &wide, sizeof wide, &done);
+      SendMessageW(tip, TTM_GETTEXTW, kText / sizeof(wchar_t), reinterpret_cast<LPARAM>(remote));
+      wchar_t text[kText / sizeof(wchar_t)] = {};
+      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), text, sizeof text - sizeof(wchar_t),
+                        &done);
+      char narrow[kText] = {};
+      WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+      tools.push_back({reinterpret_cast<HWND>(info.uId), narrow});
+    }
+  }
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return tools;
+}
+
+// The tip text of a control; "(none)" when it has no tip.
+std::string tipOf(const std::vector<ToolTip>& tools, HWND control) {
+  for (const ToolTip& t : tools) {
+    if (t.control == control) return t.text;
+  }
+  return "(none)";
+}
+
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
   for (const std::string& l : lines)
     if (l == line) return true;
@@ -287,6 +377,26 @@ TEST(PagesPocl, TheOpenClPageAndTheDetailsShowWhatClinfoReports) {
 
 // ---- 32-bit: OpenCL.dll loads, clGetPlatformIDs fails ----
 
+TEST(PagesPocl, LongVersionAndDeviceTextsHaveATipWithTheWholeText) {
+  Orvanta run;
+  ASSERT_TRUE(run.start(programFolderOf(ORVANTA_BIN_DIR), "pocl"));
+  HWND gpu = gpuPageOf(run.main);
+  ASSERT_NE(gpu, nullptr);
+  Sleep(1000);
+  saveWindowPicture(run.main, "gpu_page_pocl.bmp");
+  const std::vector<ToolTip> tools = toolTipsOf(run.app.processId());
+  // PoCL's OpenCL line ends with the device: " - CU: <n> @ <clock>MHz (CPU)".
+  const std::string openCl = uidriver::controlText(gpu, kGpuOpenCl);
+  EXPECT_NE(openCl.find(" - CU: "), std::string::npos) << openCl;
+  EXPECT_EQ(tipOf(tools, GetDlgItem(gpu, kGpuOpenCl)), openCl);
+  const std::string version = uidriver::controlText(run.opencl, kClPlatformVersion);
+  EXPECT_NE(version.find("FULL_PROFILE"), std::string::npos) << version;
+  EXPECT_EQ(tipOf(tools, GetDlgItem(run.opencl, kClPlatformVersion)), version);
+  run.showTab(kOpenClTab, run.opencl);
+  saveWindowPicture(run.main, "opencl_page_pocl_version.bmp");
+  EXPECT_EQ(run.quit(), 0);
+}
+
 TEST(PagesNoPlatform, TheOpenClPageSaysThereIsNoPlatform) {
   Orvanta run;
   ASSERT_TRUE(run.start(programFolderOf(ORVANTA_BIN_DIR), "no-platform"));
@@ -342,10 +452,12 @@ TEST(PagesDoubles, TwoPlatformsThreeKindsOfDeviceAndTwoCudaDevices) {
   EXPECT_EQ(uidriver::comboItems(page, kClDevices),
             (std::vector<std::string>{"1: GeForce GTX 480", "2: Tesla C2070",
                                       "3: Simulated Accelerator"}));
-  // The GPU list holds the two GPUs; the CPU list the CPU of the second
-  // platform, the one the CPU demos run on.
+  // The GPU list holds platform 0's two GPUs; platform 0 has no CPU device,
+  // so the CPU list is empty and disabled (the CPU of the second platform is
+  // not offered: the launcher checks the first platform only).
   EXPECT_EQ(uidriver::comboItems(page, kClGpuList), (std::vector<std::string>{"dev 0", "dev 1"}));
-  EXPECT_EQ(uidriver::comboItems(page, kClCpuList), std::vector<std::string>{"dev 0"});
+  EXPECT_TRUE(uidriver::comboItems(page, kClCpuList).empty());
+  EXPECT_FALSE(enabled(page, kClCpuList));
   EXPECT_EQ(uidriver::controlText(page, kClType), "GPU");
   EXPECT_EQ(uidriver::controlText(page, kClWorkItems), "1024 x 1024 x 64");
   EXPECT_EQ(uidriver::controlText(page, kClExtensions), "5");
@@ -423,6 +535,27 @@ TEST(PagesDoubles, TwoPlatformsThreeKindsOfDeviceAndTwoCudaDevices) {
   const std::string log = run.traceLog();
   EXPECT_NE(log.find("[INFO] Found 2 OpenCL-capable platform."), std::string::npos) << log;
   EXPECT_NE(log.find("[INFO] Found 2 CUDA-capable devices."), std::string::npos) << log;
+}
+
+TEST(PagesDoubles, ValueTooWideForItsFieldHasATipWithTheWholeText) {
+  Orvanta run;
+  const std::string ini = scenario("doubles", {"opencl-two-platforms.ini", "cuda-two-devices.ini"});
+  ASSERT_TRUE(run.start(programFolderOf(ORVANTA_COMPUTE_TEST_DIR), "doubles", "",
+                        {"ORVANTA_SCENARIO=" + ini}));
+  HWND gpu = gpuPageOf(run.main);
+  ASSERT_NE(gpu, nullptr);
+  Sleep(1000);
+  saveWindowPicture(run.main, "gpu_page_doubles.bmp");
+  // The CUDA line of two devices is wider than its field: the field keeps
+  // the whole text and a tip shows all of it.
+  const std::string cudaText = uidriver::controlText(gpu, kGpuCuda);
+  EXPECT_NE(cudaText.find("SM: 15 @ 1401MHz"), std::string::npos) << cudaText;
+  const std::vector<ToolTip> tools = toolTipsOf(run.app.processId());
+  EXPECT_EQ(tipOf(tools, GetDlgItem(gpu, kGpuCuda)), cudaText);
+  // The platform version fits: no tip.
+  EXPECT_EQ(uidriver::controlText(run.opencl, kClPlatformVersion), "OpenCL 1.1 CUDA 4.2.1 FULL_PROFILE");
+  EXPECT_EQ(tipOf(tools, GetDlgItem(run.opencl, kClPlatformVersion)), "(none)");
+  EXPECT_EQ(run.quit(), 0);
 }
 
 TEST(PagesDoubles, CudaInstalledWithoutAnNvidiaGpuAndNoOpenClPlatform) {

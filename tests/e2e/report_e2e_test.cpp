@@ -10,6 +10,8 @@
 // and commits them with the change.
 #include <windows.h>
 
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -373,6 +375,61 @@ TEST(ReportWine, CommandLineFailuresExitNonZeroWithAReason) {
   const auto both = exportRun("/export_xml=Z:\\no\\such\\folder\\r.xml \"/export_report=" + ok + "\"");
   EXPECT_NE(both.exitCode, 0u);
   EXPECT_FALSE(uidriver::readFile(ok).empty());
+}
+
+TEST(ReportWine, CommandLineRefusesOneFileForBothAndNamesALongPath) {
+  const std::string folder = filesFolder();
+  // The same file for both reports, also spelt otherwise: refused, nothing written.
+  const std::string same = folder + "both.out";
+  std::string other = same;
+  for (char& c : other) c = c == '\\' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const std::string& second : {same, other}) {
+    SCOPED_TRACE(second);
+    DeleteFileA(same.c_str());
+    const auto r = exportRun("\"/export_report=" + same + "\" \"/export_xml=" + second + "\"");
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1u) << r.output;
+    EXPECT_NE(r.output.find("Orvanta: /export_report= and /export_xml= name the same file \"" +
+                            same + "\": nothing written"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(GetFileAttributesA(same.c_str()), INVALID_FILE_ATTRIBUTES) << "a file was written";
+  }
+  // A path over the limit is named in the message.
+  const std::string longPath = "C:\\" + std::string(300, 'x') + ".txt";
+  const auto r = exportRun("/export_report=" + longPath);
+  EXPECT_EQ(r.exitCode, 1u);
+  EXPECT_NE(r.output.find("cannot write the text report to \"" + longPath + "\": the path is longer"),
+            std::string::npos)
+      << r.output;
+}
+
+TEST(ReportWine, XmlExportThatCannotBeWrittenSaysSo) {
+  uidriver::Program app;
+  ASSERT_TRUE(app.start(programFolder() + "orvanta.exe", "", {}, uidriver::makeWorkFolder("reportfail")));
+  HWND main = app.waitForWindow(uidriver::titleStartsWith("Pelwick Orvanta"), kStartTimeoutMs);
+  ASSERT_NE(main, nullptr);
+  HWND tools = findToolsPage(main);
+  ASSERT_NE(tools, nullptr);
+  HWND report = openReportDialog(app, tools);
+  ASSERT_NE(report, nullptr);
+  // A full disk: the file opens, the writing fails. (The save dialog asks
+  // first whether to replace the existing name.)
+  const std::string question = exportThroughDialog(app, report, "Z:\\dev\\full", true);
+  ASSERT_EQ(question.find('<'), std::string::npos) << question;
+  uidriver::MessageBoxInfo box;
+  ASSERT_TRUE(app.waitForMessageBox(15000, &box)) << "the failed export said nothing";
+  EXPECT_EQ(box.caption, "Orvanta Error");
+  EXPECT_EQ(box.text.rfind("The XML report could not be saved to \"Z:\\dev\\full\": cannot write the file", 0),
+            0u)
+      << box.text;
+  uidriver::closeMessageBox(box);
+  uidriver::waitUntil([&] { return !IsWindow(box.window); }, 5000);
+  EXPECT_TRUE(closeDialog(report));
+  uidriver::clickButton(main, IDOK);
+  unsigned long code = 0;
+  EXPECT_TRUE(app.waitForExit(20000, &code));
 }
 
 // Wine's adapter posing as an NVIDIA GeForce 8800 GTX served by the driver

@@ -82,6 +82,17 @@ struct OrvantaRun {
   }
 };
 
+// Chooses a link list's item as a user does: the item shown, the list
+// focused, Enter (a selection change alone opens nothing).
+bool chooseLink(OrvantaRun& run, int combo, int index) {
+  HWND list = uidriver::control(run.tools, combo);
+  if (list == nullptr || SendMessageA(list, CB_SETCURSEL, index, 0) != index) return false;
+  PostMessageA(run.main, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+  if (!run.responsive(5000)) return false;
+  return PostMessageA(list, WM_KEYDOWN, VK_RETURN, 1) != FALSE &&
+         PostMessageA(list, WM_KEYUP, VK_RETURN, 0xC0000001) != FALSE;
+}
+
 // Waits for a message box, returns it closed.
 uidriver::MessageBoxInfo takeMessageBox(OrvantaRun& run, unsigned timeoutMs) {
   uidriver::MessageBoxInfo box;
@@ -203,11 +214,13 @@ TEST(UpdateCheckWine, ClosedPortGivesTheFailureSentence) {
   EXPECT_EQ(d.text, "The update server " + host +
                         " could not be reached or gave no version: the update check failed.");
 
-  // A submission to a server that cannot be reached ends without a message.
+  // A submission to a server that cannot be reached says so.
   ASSERT_TRUE(run.showTab(kToolsTab));
   ASSERT_TRUE(uidriver::clickButton(run.tools, kSubmit));
-  uidriver::MessageBoxInfo box;
-  EXPECT_FALSE(run.app.waitForMessageBox(3000, &box)) << box.text;
+  const uidriver::MessageBoxInfo box = takeMessageBox(run, 15000);
+  EXPECT_EQ(box.caption, "Orvanta Error");
+  EXPECT_EQ(box.text, "Could not send validation data to the server " + host +
+                          ": the connection was refused.");
   EXPECT_TRUE(run.responsive(2000));
   EXPECT_EQ(run.quit(), 0);
 }
@@ -347,7 +360,7 @@ TEST(ToolsPageWine, LinksOfWinesAdapterAndButtons) {
   // A heading opens nothing; the links and buttons reach the browser (one at
   // a time: each opening starts its own browser process).
   std::vector<std::string> opened;
-  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kUsefulLinks, 0));
+  ASSERT_TRUE(chooseLink(run, kUsefulLinks, 0));
   // (The page reads the selection when it handles the notification: the
   // next pick waits until this one is surely handled.)
   Sleep(1500);
@@ -362,7 +375,7 @@ TEST(ToolsPageWine, LinksOfWinesAdapterAndButtons) {
       {kReviewLinks, 0, "https://www.techpowerup.com/gpu-specs/"},
   };
   for (std::size_t i = 0; i < 3; ++i) {
-    ASSERT_TRUE(uidriver::selectComboItem(run.tools, picks[i].combo, picks[i].index));
+    ASSERT_TRUE(chooseLink(run, picks[i].combo, picks[i].index));
     opened = browser.waitForAddresses(i + 1, 20000);
     ASSERT_EQ(opened.size(), i + 1);
     EXPECT_EQ(opened[i], picks[i].address);
@@ -506,11 +519,11 @@ TEST(ToolsPagePosing, NvidiaLinks) {
   EXPECT_EQ(uidriver::comboItems(run.tools, kReviewLinks),
             reviewLabels("GeForce", {"8800 GTX", "8800 GT", "8800"}));
   EXPECT_TRUE(uidriver::isEnabled(run.tools, kReviewLinks));
-  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kReviewLinks, 1));
+  ASSERT_TRUE(chooseLink(run, kReviewLinks, 1));
   std::vector<std::string> opened = browser.waitForAddresses(1, 20000);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "https://www.tomshardware.com/search?searchTerm=8800%20GTX");
-  ASSERT_TRUE(uidriver::selectComboItem(run.tools, kDriverLinks, 1));
+  ASSERT_TRUE(chooseLink(run, kDriverLinks, 1));
   opened = browser.waitForAddresses(2, 20000);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], "https://www.nvidia.com/en-us/geforce/drivers/");

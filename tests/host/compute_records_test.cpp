@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvanta/app/app_context.h"
@@ -129,22 +130,27 @@ TEST_F(ClLookups, DeviceExtensions) {
   EXPECT_FALSE(ClDeviceHasExtension(app, 1, 9, "cl_khr_gl_sharing"));
 }
 
-TEST_F(ClLookups, DemoPlatformAndThePageListsAgree) {
+TEST_F(ClLookups, DemoPlatformAndThePageListsOfPlatformZero) {
   // The demos take the first platform with a device of exactly that type ...
   EXPECT_EQ(ClDemoPlatform(app, CL_DEVICE_TYPE_CPU), 0);
   EXPECT_EQ(ClDemoPlatform(app, CL_DEVICE_TYPE_GPU), 1);
   EXPECT_EQ(ClDemoPlatform(app, CL_DEVICE_TYPE_DEFAULT), -1);
-  // ... and the page lists exactly those devices: two GPUs on platform 1
-  // (not the GPU that is also the default device), one CPU on platform 0.
-  std::vector<std::string> gpu;
-  for (const ClDeviceListItem& item : ClDeviceListItems(app, CL_DEVICE_TYPE_GPU)) {
-    gpu.push_back(item.text);
-    EXPECT_NE(ClDeviceOfType(app, 1, CL_DEVICE_TYPE_GPU, item.index), nullptr);
-  }
-  EXPECT_EQ(gpu, (std::vector<std::string>{"dev 0", "dev 1"}));
+  // ... the page lists platform 0's devices only, as the launcher checks
+  // that platform: its CPU, and no GPU although platform 1 has two.
+  EXPECT_TRUE(ClDeviceListItems(app, CL_DEVICE_TYPE_GPU).empty());
   const std::vector<ClDeviceListItem> cpu = ClDeviceListItems(app, CL_DEVICE_TYPE_CPU);
   ASSERT_EQ(cpu.size(), 1u);
   EXPECT_STREQ(cpu[0].text, "dev 0");
+  // Platform 0 with two GPUs (not the one that is also the default device).
+  std::swap(app.openclPlatforms[0], app.openclPlatforms[1]);
+  std::vector<std::string> gpu;
+  for (const ClDeviceListItem& item : ClDeviceListItems(app, CL_DEVICE_TYPE_GPU)) {
+    gpu.push_back(item.text);
+    EXPECT_NE(ClDeviceOfType(app, 0, CL_DEVICE_TYPE_GPU, item.index), nullptr);
+  }
+  EXPECT_EQ(gpu, (std::vector<std::string>{"dev 0", "dev 1"}));
+  EXPECT_EQ(ClDeviceListItems(app, CL_DEVICE_TYPE_CPU).size(), 1u);  // platform 1 had one too
+  std::swap(app.openclPlatforms[0], app.openclPlatforms[1]);
 }
 
 TEST(ClLookupsEmpty, NothingIsFoundWithoutPlatforms) {

@@ -218,12 +218,14 @@ TEST(Requests, RequestLineAndHeadersWithThePortInHost) {
             "Host: 127.0.0.1:8080\r\n"
             "User-Agent: Orvanta_1.9.3_Build_Oct 26 2010_at_18:04:14\r\n"
             "Referer: Orvanta_1.9.3_Build_Oct 26 2010_at_18:04:14\r\n"
+            "Connection: close\r\n"
             "\r\n");
   EXPECT_EQ(UpdateCheckRequest("www.pelwick.example", "Oct 26 2010", "18:04:14"),
             "GET /orvanta/orvanta_version.php HTTP/1.1\r\n"
             "Host: www.pelwick.example\r\n"
             "User-Agent: Orvanta_v1.9.3_Build_Oct 26 2010_at_18:04:14\r\n"
             "Referer: Orvanta_v1.9.3_Build_Oct 26 2010_at_18:04:14\r\n"
+            "Connection: close\r\n"
             "\r\n");
 }
 
@@ -302,33 +304,6 @@ TEST(UpdateCheck, SameAnswersAsTheEightBitPackingForSmallParts) {
       }
     }
   }
-}
-
-TEST(UpdateCheck, AnswerCompleteOnlyWithAClosingBracketAfterTheOpening) {
-  EXPECT_FALSE(HttpAnswerComplete("HTTP/1.1 200 OK\r\n", 17));
-  EXPECT_FALSE(HttpAnswerComplete("] [1.9", 6));
-  EXPECT_TRUE(HttpAnswerComplete("] [1.9.3]", 9));
-  EXPECT_TRUE(HttpAnswerComplete("[]", 2));
-}
-
-TEST(UpdateCheck, AnswerReaderStopsWhenCompleteOrFullAndDropsTheRest) {
-  auto add = [](HttpAnswerReader& reader, const std::string& bytes) {
-    return reader.add(bytes.data(), bytes.size());
-  };
-  // Complete in the second receive; once over, nothing more is taken.
-  HttpAnswerReader answer(4096);
-  EXPECT_FALSE(add(answer, "HTTP/1.1 200 OK\r\n\r\n[1.9"));
-  EXPECT_TRUE(add(answer, ".4]\r\n"));
-  EXPECT_TRUE(add(answer, "more"));
-  EXPECT_EQ(answer.text(), "HTTP/1.1 200 OK\r\n\r\n[1.9.4]\r\n");
-  // Full: a receive longer than the room is cut, and reading is over.
-  HttpAnswerReader small(8);
-  EXPECT_EQ(small.room(), 8u);
-  EXPECT_FALSE(add(small, "HTTP/1"));
-  EXPECT_EQ(small.room(), 2u);
-  EXPECT_TRUE(add(small, ".1 200"));
-  EXPECT_EQ(small.text(), "HTTP/1.1");
-  EXPECT_EQ(small.room(), 0u);
 }
 
 TEST(UpdateCheck, DialogTexts) {

@@ -633,6 +633,33 @@ TEST(XmlEscape, Values) {
   EXPECT_EQ(XmlValue(nullptr, XmlValueKind::Text), "");
 }
 
+TEST(XmlEscape, CodePageCharactersWithoutAnIso88591MeaningBecomeReferences) {
+  // 0x80 to 0x9F are C1 control characters in the declared ISO-8859-1: the
+  // code page's characters there go as references, the undefined ones not at all.
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\x80 5", "&#x20AC; 5"},
+      {"\x84quoted\x93", "&#x201E;quoted&#x201C;"},
+      {"a\x85", "a&#x2026;"},
+      {"\x99\x9f", "&#x2122;&#x178;"},
+      {"\x81\x8d\x8f\x90\x9d", ""},
+      {"\xa0\xe9\xff", "\xa0\xe9\xff"},  // ISO-8859-1 characters stay bytes
+      {"\x7f", "\x7f"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(XmlValue(c.in, XmlValueKind::Text), c.out) << c.in;
+    EXPECT_EQ(XmlValue(c.in, XmlValueKind::Attribute), c.out) << c.in;
+  }
+  // Every byte from 0x80 to 0x9F: none stays raw.
+  std::string all;
+  for (int b = 0x80; b <= 0x9F; ++b) all += static_cast<char>(b);
+  for (unsigned char c : XmlValue(all.c_str(), XmlValueKind::Text)) {
+    EXPECT_FALSE(c >= 0x80 && c <= 0x9F) << static_cast<int>(c);
+  }
+}
+
 // ---- The NVIDIA driver key from the video device map ----
 
 TEST(NvDriverKey, GuidBetweenBraces) {
@@ -713,12 +740,33 @@ TEST(ReportCommandLine, ExportOptions) {
   EXPECT_TRUE(tooLong.xml.given);
   EXPECT_TRUE(tooLong.xml.tooLong);
   EXPECT_TRUE(tooLong.xml.path.empty());
+  // The refused path is kept for the message that names it.
+  EXPECT_EQ(tooLong.xml.refused, std::string(kExportPathMaxChars + 1, 'p'));
+  EXPECT_EQ(ParseReportExportOptions(longest.c_str()).xml.refused, "");
   // The existing options still read beside the new ones.
   AppContext app{};
   ApplyDefaultValues(app);
   ParseCommandLine(app, "/export_xml=a.xml /no_online_check");
   EXPECT_EQ(app.onlineCheckEnabled, 0);
   EXPECT_FALSE(ParseReportExportOptions(nullptr).any());
+}
+
+TEST(ReportCommandLine, SameFileWhateverTheSpelling) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"C:\\out\\r.xml", "C:\\out\\r.xml", true},
+      {"C:\\out\\r.xml", "c:\\OUT\\R.XML", true},
+      {"C:\\out\\r.xml", "C:/out//r.xml", true},
+      {"C:\\out\\", "C:\\out", true},
+      {"\\\\server\\share\\r.xml", "\\server\\share\\r.xml", false},
+      {"C:\\out\\r.xml", "C:\\out\\r.txt", false},
+      {"C:\\out\\r.xml", "D:\\out\\r.xml", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFilePath(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
 }  // namespace

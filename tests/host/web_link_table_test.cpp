@@ -44,6 +44,24 @@ TEST(WebLinkTable, ReviewKeysInTableOrder) {
   EXPECT_EQ(ReviewLinksFor(0), ReviewLinksFor(4));
 }
 
+TEST(WebLinkTable, RowCountsOfEverySection) {
+  // Drivers, reviews and useful links: NVIDIA, ATI/AMD, S3, other vendors.
+  const std::int32_t drivers[] = {5, 3, 2, 1};
+  const std::int32_t reviews[] = {153, 149, 3, 1};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(WebLinkRowCount(&kDriverLinkSections[i]), drivers[i]) << i;
+    EXPECT_EQ(WebLinkRowCount(&kReviewLinkSections[i]), reviews[i]) << i;
+  }
+  EXPECT_EQ(WebLinkRowCount(&kUsefulLinkSection), 46);
+  // Every key of a vendor has at least one row, and rows of a key follow
+  // each other (one per review site).
+  for (int i = 0; i < 4; ++i) {
+    std::set<std::string> seen;
+    const std::vector<std::string> keys = distinctKeys(&kReviewLinkSections[i]);
+    for (const std::string& key : keys) EXPECT_TRUE(seen.insert(key).second) << key;
+  }
+}
+
 TEST(WebLinkTable, EveryLinkRowHasALabelAndAWebAddress) {
   std::vector<const WebLinkSection*> sections = {&kUsefulLinkSection};
   for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,7 @@
 // The bounded HTTP exchange of orvanta's two requests against a loopback
-// server inside this program, and the engine-lock wait of the shader check.
+// server inside this program (answers read as HTTP: length, chunks, the
+// close; kept-open connections; statuses), and the engine-lock wait of the
+// shader check.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,28 +31,68 @@ Timed exchangeWith(const std::string& host, const std::string& request, unsigned
   return t;
 }
 
-TEST(HttpExchange, ReadingEndsAtTheClosingBracketWhileTheServerStaysConnected) {
+TEST(HttpExchange, ReadingEndsAtTheBodysEndWhileTheServerStaysConnected) {
   LoopbackHttpServer server;
   ASSERT_TRUE(server.start());
-  ServerReply reply{{"HTTP/1.1 200 OK\r\n\r\n[1.", "9.", "4] trailing"}, 200, false, true};
-  server.setReply(reply);
-  const Timed t = exchangeWith(server.host(), kRequest, 8000);
-  EXPECT_TRUE(t.exchange.connected);
-  EXPECT_TRUE(t.exchange.sent);
-  EXPECT_EQ(t.exchange.received, "HTTP/1.1 200 OK\r\n\r\n[1.9.4] trailing");
-  EXPECT_LT(t.ms, 4000u);  // not the time-out
-  const auto requests = server.waitForRequests(1, 2000);
-  ASSERT_EQ(requests.size(), 1u);
+  const struct {
+    const char* name;
+    ServerReply reply;
+  } cases[] = {
+      {"length, in pieces",
+       {{"HTTP/1.1 200 OK\r\nContent-Le", "ngth: 16\r\n\r\n[1.", "9.", "4] trailing"}, 200, false, true}},
+      {"chunked, in pieces",
+       {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n[1.9.4]\r\n", "9\r\n trailing\r\n",
+         "0\r\n\r\n"},
+        200, false, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setReply(c.reply);
+    const Timed t = exchangeWith(server.host(), kRequest, 8000);
+    EXPECT_TRUE(t.exchange.connected);
+    EXPECT_TRUE(t.exchange.sent);
+    EXPECT_TRUE(t.exchange.answered) << t.exchange.failure;
+    EXPECT_EQ(t.exchange.status, 200);
+    EXPECT_EQ(t.exchange.received, "[1.9.4] trailing");
+    EXPECT_LT(t.ms, 4000u);  // not the time-out
+  }
+  const auto requests = server.waitForRequests(2, 2000);
+  ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0], kRequest);
 }
 
-TEST(HttpExchange, ReadsAtMost4096BytesAndStopsThere) {
+TEST(HttpExchange, A404KeptOpenIsNoAnswerAtOnce) {
   LoopbackHttpServer server;
   ASSERT_TRUE(server.start());
-  server.setReply(ServerReply{{std::string(3000, 'a'), std::string(3000, 'b')}, 100, false, true});
+  const std::string page = "<html><body>[1.9.4] not here</body></html>";
+  server.setReply(ServerReply{{"HTTP/1.1 404 Not Found\r\nServer: nginx\r\nContent-Length: " +
+                               std::to_string(page.size()) + "\r\nConnection: keep-alive\r\n\r\n" + page},
+                              0, false, true});
   const Timed t = exchangeWith(server.host(), kRequest, 8000);
+  EXPECT_TRUE(t.exchange.sent);
+  EXPECT_FALSE(t.exchange.answered);
+  EXPECT_EQ(t.exchange.status, 404);
+  EXPECT_TRUE(t.exchange.received.empty());
+  EXPECT_EQ(t.exchange.failure, "the server answered with status 404");
+  EXPECT_LT(t.ms, 4000u);
+}
+
+TEST(HttpExchange, KeepsAt4096BodyBytesAndStopsThere) {
+  LoopbackHttpServer server;
+  ASSERT_TRUE(server.start());
+  server.setReply(ServerReply{{"HTTP/1.1 200 OK\r\nContent-Length: 6000\r\n\r\n" + std::string(3000, 'a'),
+                               std::string(3000, 'b')},
+                              100, false, true});
+  Timed t = exchangeWith(server.host(), kRequest, 8000);
+  EXPECT_TRUE(t.exchange.answered) << t.exchange.failure;
   EXPECT_EQ(t.exchange.received.size(), 4096u);
   EXPECT_EQ(t.exchange.received.substr(0, 3000), std::string(3000, 'a'));
+  EXPECT_LT(t.ms, 4000u);
+  // Bytes that are not HTTP: no answer, and no waiting for more of them.
+  server.setReply(ServerReply{{std::string(3000, 'a') + "[1.9.4]", std::string(3000, 'b')}, 100, false, true});
+  t = exchangeWith(server.host(), kRequest, 8000);
+  EXPECT_FALSE(t.exchange.answered);
+  EXPECT_EQ(t.exchange.failure, "the server's answer is not HTTP");
   EXPECT_LT(t.ms, 4000u);
 }
 
@@ -61,7 +103,9 @@ TEST(HttpExchange, ASilentServerEndsTheExchangeAtTheTimeOut) {
   const Timed t = exchangeWith(server.host(), kRequest, 1500);
   EXPECT_TRUE(t.exchange.connected);
   EXPECT_TRUE(t.exchange.sent);
+  EXPECT_FALSE(t.exchange.answered);
   EXPECT_TRUE(t.exchange.received.empty());
+  EXPECT_EQ(t.exchange.failure, "the server sent no complete answer in time");
   EXPECT_GE(t.ms, 1300u);
   EXPECT_LT(t.ms, 4000u);
 }
@@ -71,11 +115,16 @@ TEST(HttpExchange, AClosedPortFailsAtOnceAndALongRequestArrivesWhole) {
   ASSERT_GT(port, 0);
   const Timed refused = exchangeWith("127.0.0.1:" + std::to_string(port), kRequest, 8000);
   EXPECT_FALSE(refused.exchange.connected);
+  EXPECT_EQ(refused.exchange.failure, "the connection was refused");
   EXPECT_LT(refused.ms, 4000u);
+  const Timed unknown = exchangeWith("no-such-host.invalid", kRequest, 8000);
+  EXPECT_FALSE(unknown.exchange.connected);
+  EXPECT_EQ(unknown.exchange.failure, "the server name could not be resolved");
 
   LoopbackHttpServer server;
   ASSERT_TRUE(server.start());
-  server.setReply(ServerReply{{"[x]"}});
+  // Closed after the answer, without a length: the body ends at the close.
+  server.setReply(ServerReply{{"HTTP/1.1 200 OK\r\n\r\n[x]"}});
   // The longest submission: 10 texts of 127 spaces, each 381 characters filtered.
   std::string query;
   for (int i = 0; i < 10; ++i) {
@@ -85,6 +134,7 @@ TEST(HttpExchange, AClosedPortFailsAtOnceAndALongRequestArrivesWhole) {
   const std::string request = "GET /gpu/db/validate.php?vd=" + query + " HTTP/1.1\r\nHost: " +
                               server.host() + "\r\n\r\n";
   const Timed t = exchangeWith(server.host(), request, 8000);
+  EXPECT_TRUE(t.exchange.answered) << t.exchange.failure;
   EXPECT_EQ(t.exchange.received, "[x]");
   const auto requests = server.waitForRequests(1, 2000);
   ASSERT_EQ(requests.size(), 1u);

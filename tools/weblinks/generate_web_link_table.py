@@ -11,6 +11,9 @@ this again after editing the list:
 
 Each review key gets one row per search site, sites in list order, keys in
 list order; "{key}" in a site's address becomes the key with spaces as %20.
+A site marked "extra" serves only the keys that ask for it: a key written
+"KEY/N" gets the first N sites of the list (extra ones included), a plain
+key every site that is not extra.
 """
 import os
 import sys
@@ -53,10 +56,14 @@ def read_list(path):
                 need(4)
                 drivers[fields[1]].append((fields[2], fields[3]))
             elif kind == "site":
-                need(3)
+                if len(fields) == 4 and fields[3] == "extra":
+                    extra = True
+                else:
+                    need(3)
+                    extra = False
                 if "{key}" not in fields[2]:
                     raise SystemExit("%s:%d: a site address needs {key}" % (path, number))
-                sites.append((fields[1], fields[2]))
+                sites.append((fields[1], fields[2], extra))
             elif kind == "keys":
                 need(4)
                 keys.append((fields[1], fields[2], fields[3].split(",")))
@@ -73,8 +80,15 @@ def read_list(path):
                 raise SystemExit("%s:%d: unknown kind %r" % (path, number, kind))
     for vendor, prefix, names in keys:
         rows = []
-        for key in names:
-            for site, address in sites:
+        for name in names:
+            key, slash, count = name.partition("/")
+            if slash:
+                if not count.isdigit() or not 1 <= int(count) <= len(sites):
+                    raise SystemExit("%s: %r: the site count must be 1 to %d" % (path, name, len(sites)))
+                chosen = sites[:int(count)]
+            else:
+                chosen = [s for s in sites if not s[2]]
+            for site, address, _ in chosen:
                 rows.append((key, address.replace("{key}", key.replace(" ", "%20")),
                              "%s %s - %s" % (prefix, key, site)))
         reviews[vendor] = rows + reviews[vendor]
