@@ -415,14 +415,19 @@ TEST(GpuMonitor, ScrollingStopsAtTheRangeEnd) {
   EXPECT_EQ(info["scroll.max"], "99");
   EXPECT_EQ(info["scroll.pos"], "0");
   EXPECT_GT(std::atoi(info["scroll.page"].c_str()), 0) << "client height / line height";
-  for (int i = 0; i < 3; ++i) SendMessageA(main, WM_VSCROLL, SB_LINEDOWN, 0);
+  // Every scroll request is answered in time (0 from the window procedure;
+  // -1 when it is not answered).
+  const auto scroll = [main](WPARAM request) {
+    return uidriver::sendA(main, WM_VSCROLL, request, 0, -1) == 0;
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(scroll(SB_LINEDOWN)) << "line down " << i;
   EXPECT_EQ(m.inspect()["scroll.pos"], "3");
-  SendMessageA(main, WM_VSCROLL, SB_LINEUP, 0);
+  ASSERT_TRUE(scroll(SB_LINEUP));
   EXPECT_EQ(m.inspect()["scroll.pos"], "2");
-  for (int i = 0; i < 150; ++i) SendMessageA(main, WM_VSCROLL, SB_LINEDOWN, 0);
+  for (int i = 0; i < 150; ++i) ASSERT_TRUE(scroll(SB_LINEDOWN)) << "line down " << i;
   EXPECT_LE(std::atoi(m.inspect()["scroll.pos"].c_str()), 99);
   EXPECT_GT(std::atoi(m.inspect()["scroll.pos"].c_str()), 50);
-  SendMessageA(main, WM_VSCROLL, SB_TOP, 0);
+  ASSERT_TRUE(scroll(SB_TOP));
   EXPECT_EQ(m.inspect()["scroll.pos"], "0");
   EXPECT_TRUE(m.running());
 }
