@@ -215,6 +215,7 @@ TEST(OrvantaDemos, QuitDuringALongFrameHidesAtOnceAndEndsWithinItsBound) {
       kStartTimeoutMs))
       << uidriver::windowText(demo);
   Sleep(1500);
+  uidriver::saveScreenshot(ScreenshotPath("demo_instancing.bmp"));
 
   const DWORD start = GetTickCount();
   ASSERT_TRUE(uidriver::clickButton(run.main, IDOK));
