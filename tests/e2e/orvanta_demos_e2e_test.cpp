@@ -151,9 +151,12 @@ TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo)
 
   // Escape ends the demo and its window (the key as the keyboard sends it;
   // the program's message loop makes the character of it).
+  DWORD start = GetTickCount();
   ASSERT_TRUE(PostMessageA(demo, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
   ASSERT_TRUE(PostMessageA(demo, WM_KEYUP, VK_ESCAPE, 0xC0010001));
   ASSERT_TRUE(run.gone(demo)) << "Escape left the demo window open";
+  RecordProperty("escape_stop_ms", static_cast<int>(GetTickCount() - start));
+  std::printf("stop: Escape to the window's end %lu ms\n", GetTickCount() - start);
 
   // The same entry starts again at once; a non-numeric width gives the
   // smallest window.
@@ -165,8 +168,11 @@ TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo)
   EXPECT_EQ(OuterSize(demo), (std::vector<int>{64, 100}));
   ASSERT_TRUE(OrvantaRun::hasFrames(demo));
   // The close box.
+  start = GetTickCount();
   ASSERT_TRUE(PostMessageA(demo, WM_SYSCOMMAND, SC_CLOSE, 0));
   ASSERT_TRUE(run.gone(demo)) << "the close box left the demo window open";
+  RecordProperty("close_stop_ms", static_cast<int>(GetTickCount() - start));
+  std::printf("stop: close box to the window's end %lu ms\n", GetTickCount() - start);
 
   EXPECT_EQ(run.quit(), 0);
   const std::string log = run.traceLog();
@@ -174,11 +180,12 @@ TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo)
   EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
 }
 
-TEST(OrvantaDemos, QuitWhileTwoDemosRunEndsCleanly) {
+TEST(OrvantaDemos, QuitWhileThreeDemosRunEndsCleanly) {
   OrvantaRun run;
   ASSERT_TRUE(run.start("demos-quit"));
   std::vector<HWND> demos;
-  for (int entry : {2, 10}) {  // a kit entry and an engine entry (the simple mesh)
+  // A kit entry and two engine entries (the simple mesh, the cel shading).
+  for (int entry : {2, 10, 9}) {
     HWND options = run.openOptions(entry);
     ASSERT_NE(options, nullptr) << entry;
     HWND demo = run.go(options, entry, "128", "96");
@@ -190,7 +197,11 @@ TEST(OrvantaDemos, QuitWhileTwoDemosRunEndsCleanly) {
   EXPECT_TRUE(OrvantaRun::hasFrames(demos[0])) << uidriver::windowText(demos[0]);
   EXPECT_TRUE(IsWindow(demos[1]) && IsWindowVisible(demos[1]));
 
+  const DWORD start = GetTickCount();
   EXPECT_EQ(run.quit(), 0);
+  RecordProperty("quit_ms", static_cast<int>(GetTickCount() - start));
+  std::printf("stop: Quit with %u demos to the process's end %lu ms\n",
+              static_cast<unsigned>(demos.size()), GetTickCount() - start);
   const std::string log = run.traceLog();
   EXPECT_NE(log.find("[INFO] Orvanta shutdown ok."), std::string::npos) << log;
   EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
