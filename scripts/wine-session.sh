@@ -64,8 +64,10 @@ start_wm() {
     wm_runs "$display" && return 0
     sleep 0.1
   done
-  echo "wine-session: the window manager did not start (see $dir/wm.log)" >&2
-  return 1
+  # The tests still run without one (Wine then waits for answers that do not
+  # come, which makes them slower): a warning, not a failed session.
+  echo "wine-session: warning: no window manager answers on $display after 10 s (see $dir/wm.log)" >&2
+  return 0
 }
 
 # Debian's "wine" starts the 32-bit loader first; on a kernel without 32-bit
