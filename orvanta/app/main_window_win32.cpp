@@ -125,9 +125,12 @@ void StartClDemoRequested(HWND dlg) {
 }
 
 // Quit, cancel or the close box: the demo windows belong to this dialog and
-// go with it, so every demo thread is stopped and waited for first.
+// go with it, so every demo thread is stopped and waited for first. The
+// dialog and the demo windows are hidden at once; the wait for threads still
+// inside a frame happens behind them and is bounded (kDemoShutdownWaitMs).
 void CloseMainDialog(HWND dlg, INT_PTR result) {
   KillTimer(dlg, gApp.refreshTimerId);
+  ShowWindow(dlg, SW_HIDE);
   StopAllDemos(kDemoShutdownWaitMs);
   EndDialog(dlg, result);
 }

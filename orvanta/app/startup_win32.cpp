@@ -262,10 +262,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (gApp.extensionListWindow) DestroyWindow(gApp.extensionListWindow);
   gApp.extensionListWindow = nullptr;
   if (!StopAllDemos(0)) {
+    LogDemosLeftRunning();
     log->logTrace(Maravel_nsp::MV_TRACE_WARNING,
                   "%u demo thread(s) still running at exit: the library, the engine and the "
                   "OpenCL runtime are left to the system.",
                   static_cast<unsigned>(RunningDemoCount()));
+    trace("%s shutdown ended early: the process ends with its demo threads.", kProgramName);
     // Returning would run the static destructors (the library's and the
     // engine's objects) under the live demo threads; ExitProcess ends those
     // threads first.
