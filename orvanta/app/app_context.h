@@ -24,6 +24,7 @@ struct AppContext {
   WindowHandle gpuPage, openglPage, cudaPage, openclPage, toolsPage, aboutPage;
   std::int32_t gpuPageFilled, openglPageFilled, cudaPageFilled, openclPageFilled, toolsPageFilled,
       aboutPageFilled;
+  WindowHandle vulkanPage;
   WindowHandle splashWindow;
   WindowHandle extensionListWindow;
   std::uint32_t refreshTimerId;          // 1
