@@ -216,6 +216,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   } else {
     Karvexnm::probeVulkanOnce();
   }
+  gApp.vulkan = &Karvexnm::vulkanSnapshot();
   if (!initialized) {
     if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
     gApp.splashWindow = nullptr;
