@@ -81,6 +81,41 @@ void device(Out& o, std::size_t index, const Karvexnm::VulkanDeviceRecord& d) {
              std::to_string(v) + "\" />";
   }
   o.xml += "\n\t\t\t\t</features>";
+  o.line("- Queue families: " + std::to_string(d.queueFamilies.size()));
+  o.xml += "\n\t\t\t\t<queue_families>";
+  for (const VkQueueFamilyProperties& q : d.queueFamilies) {
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%X", q.queueFlags);
+    o.line(std::string("\t- flags ") + flags + ", " + std::to_string(q.queueCount) + " queues, " +
+           std::to_string(q.timestampValidBits) + " timestamp bits");
+    o.xml += std::string("\n\t\t\t\t\t<family flags=\"") + flags + "\" queues=\"" +
+             std::to_string(q.queueCount) + "\" timestamp_bits=\"" +
+             std::to_string(q.timestampValidBits) + "\" />";
+  }
+  o.xml += "\n\t\t\t\t</queue_families>";
+  o.line("- Memory heaps: " + std::to_string(d.memory.memoryHeapCount) + ", types: " +
+         std::to_string(d.memory.memoryTypeCount));
+  o.xml += "\n\t\t\t\t<memory>";
+  for (std::uint32_t i = 0; i < d.memory.memoryHeapCount && i < VK_MAX_MEMORY_HEAPS; ++i) {
+    const VkMemoryHeap& h = d.memory.memoryHeaps[i];
+    const bool local = (h.flags & VK_MEMORY_HEAP_DEVICE_LOCAL_BIT) != 0;
+    o.line("\t- heap " + std::to_string(i) + ": " + std::to_string(h.size >> 20) + " MB" +
+           (local ? ", device local" : ""));
+    o.xml += "\n\t\t\t\t\t<heap size_mb=\"" + std::to_string(h.size >> 20) + "\" device_local=\"" +
+             (local ? "1" : "0") + "\" />";
+  }
+  o.xml += "\n\t\t\t\t</memory>";
+  const VkPhysicalDeviceSparseProperties& sp = p.sparseProperties;
+  const std::string shapes = std::to_string(sp.residencyStandard2DBlockShape != 0) + "," +
+                             std::to_string(sp.residencyStandard2DMultisampleBlockShape != 0) + "," +
+                             std::to_string(sp.residencyStandard3DBlockShape != 0);
+  const std::string mips = std::to_string(sp.residencyAlignedMipSize != 0) + "," +
+                           std::to_string(sp.residencyNonResidentStrict != 0);
+  o.line("- Sparse standard block shapes (2D, 2D multisample, 3D): " + shapes);
+  o.line("- Sparse aligned mip size, non-resident strict: " + mips);
+  o.xml += "\n\t\t\t\t<sparse standard_block_shapes=\"" + shapes + "\" mip_strict=\"" + mips + "\" />";
+  o.line("- Formats with features: " + std::to_string(d.formats.size()));
+  o.xml += "\n\t\t\t\t<formats count=\"" + std::to_string(d.formats.size()) + "\" />";
   o.line("- Extensions: " + std::to_string(d.extensions.size()));
   o.xml += "\n\t\t\t\t<extensions>";
   for (const Karvexnm::VulkanExtension& e : d.extensions) {

@@ -124,6 +124,9 @@ TEST(VulkanReport, TextAndXmlSectionWithTheMarkAndEscaping) {
   EXPECT_NE(text.find("\t- maxImageDimension3D: 256\r\n"), std::string::npos);
   EXPECT_NE(text.find("- Limits below Vulkan's requirements: 1\r\n"), std::string::npos);
   EXPECT_NE(text.find("\t- VK_KHR_swapchain (rev 70)\r\n"), std::string::npos);
+  EXPECT_NE(text.find("- Queue families: 2\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\t- heap 0: 8192 MB, device local\r\n\t- heap 1: 16384 MB\r\n"), std::string::npos);
+  EXPECT_NE(xml.find("<heap size_mb=\"16384\" device_local=\"0\" />"), std::string::npos);
   EXPECT_EQ(text.find("\n\n\n\n"), std::string::npos);
   EXPECT_NE(xml.find("name=\"Test &lt;GPU&gt; &amp; &quot;Co&quot;\""), std::string::npos) << xml.substr(0, 400);
   EXPECT_NE(xml.find("<limit name=\"maxImageDimension2D\" value=\"2048\" below_required=\"&gt;= 4096\" />"),
