@@ -140,6 +140,35 @@ TEST(VulkanPageWine, ShowsWhatKarvexinfoReportsForLavapipe) {
     EXPECT_NE(GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP, 0) << id;
     EXPECT_TRUE(IsWindowEnabled(c)) << id;
   }
+  // Tab from the main dialog's controls into the page: focus reaches the
+  // device choice and the list, where the arrow keys move the selection.
+  SetForegroundWindow(run.main);
+  const DWORD thread = GetWindowThreadProcessId(run.main, nullptr);
+  auto focused = [&] {
+    GUITHREADINFO gti{};
+    gti.cbSize = sizeof gti;
+    return GetGUIThreadInfo(thread, &gti) ? gti.hwndFocus : nullptr;
+  };
+  auto press = [](WORD vk) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(60);
+  };
+  bool reachedCombo = false, reachedList = false;
+  for (int i = 0; i < 30 && !reachedList; ++i) {
+    press(VK_TAB);
+    HWND f = focused();
+    reachedCombo = reachedCombo || f == uidriver::control(run.page, kDevices);
+    reachedList = f == uidriver::control(run.page, kList);
+  }
+  EXPECT_TRUE(reachedCombo);
+  ASSERT_TRUE(reachedList);
+  press(VK_DOWN);
+  press(VK_DOWN);
+  EXPECT_GE(uidriver::listBoxSelection(run.page, kList), 1);
   uidriver::saveScreenshot(screenshotPath("vulkan_page.bmp"));
   EXPECT_EQ(run.quit(), 0);
 }
