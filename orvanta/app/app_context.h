@@ -13,6 +13,9 @@ struct DemoDescriptor;
 struct CudaDeviceRecord;
 struct OpenClPlatformRecord;
 struct WebLinkSection;
+namespace Karvexnm {
+struct VulkanSnapshot;
+}
 
 constexpr std::size_t kReportBufferSize = 100000;
 
@@ -24,6 +27,9 @@ struct AppContext {
   WindowHandle gpuPage, openglPage, cudaPage, openclPage, toolsPage, aboutPage;
   std::int32_t gpuPageFilled, openglPageFilled, cudaPageFilled, openclPageFilled, toolsPageFilled,
       aboutPageFilled;
+  WindowHandle vulkanPage;
+  // The library's Vulkan snapshot once probed (the report's Vulkan section), else null.
+  const Karvexnm::VulkanSnapshot* vulkan;
   WindowHandle splashWindow;
   WindowHandle extensionListWindow;
   std::uint32_t refreshTimerId;          // 1

@@ -17,6 +17,7 @@
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/resources/resource_ids.h"
+#include "orvanta/resources/vulkan_page_ids.h"
 
 using Karvexnm::Karvex;
 
@@ -37,6 +38,7 @@ const PageSlot kPages[] = {
     {IDD_PAGE_CUDA, CudaPageProc, &AppContext::cudaPage, 3},
     {IDD_PAGE_OPENCL, OpenClPageProc, &AppContext::openclPage, 4},
     {IDD_PAGE_ABOUT, AboutPageProc, &AppContext::aboutPage, 6},
+    {IDD_PAGE_VULKAN, VulkanPageProc, &AppContext::vulkanPage, 7},
 };
 
 void ShowPage(std::int32_t pageCode) {
