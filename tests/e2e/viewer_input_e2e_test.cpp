@@ -269,7 +269,7 @@ TEST(ViewerTexts, PagesLeaveTheTabControlsFrameVisible) {
   RECT frame{};
   GetWindowRect(tabs, &frame);
   const std::vector<HWND> pages = uidriver::childDialogs(tabs);
-  ASSERT_EQ(pages.size(), 6u);
+  ASSERT_EQ(pages.size(), 7u);
   for (HWND page : pages) {
     RECT r{};
     GetWindowRect(page, &r);
