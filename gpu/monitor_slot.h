@@ -63,6 +63,9 @@ struct MonitorGpuSlot {
   float gpuUsage;
   float gpuMemoryUsage;
   float gpuMemoryControllerUsage;
+  // While the GPU's temperature alert is raised: its threshold in degrees
+  // Celsius; 0 otherwise (set by the refresh thread after each live pass).
+  std::int32_t alertThresholdC;
 };
 
 // The library's vendor kind of a slot's PCI vendor (kVendorNone before the static pass).

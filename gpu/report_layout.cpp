@@ -141,7 +141,7 @@ void layoutGpu(ReportWriter& w, const MonitorGpuSlot& g, std::uint32_t index, bo
     w.line("- Memory size: %dMB", g.memorySizeMB);
   }
 
-  w.colour = kColourHot;
+  w.colour = g.alertThresholdC > 0 ? kColourAlert : kColourHot;
   temperatureLine(w, "GPU", g.gpuTemp, g.gpuTempMin, g.gpuTempMax);
   temperatureLine(w, "PCB", g.pcbTemp, g.pcbTempMin, g.pcbTempMax);
   temperatureLine(w, "Memory", g.memoryTemp, g.memoryTempMin, g.memoryTempMax);

@@ -651,3 +651,25 @@ TEST(ReportLayout, NoTextBoxReachesPastItsColumn) {
     }
   }
 }
+
+TEST(ReportLayout, RaisedAlertDrawsOnlyThatGpusTemperatureLinesInRed) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillNvidia(s[1]);
+  s[1].memoryTemp = 70.0f;
+  s[1].alertThresholdC = 80;
+  const std::vector<DrawOp> t = texts(layoutReport(input(s, false)));
+  std::vector<std::string> red, hotTemps;
+  for (const DrawOp& op : t) {
+    if (op.colour == kColourAlert) red.push_back(op.text);
+    if (op.colour == kColourHot && op.text.find(" temp.: ") != std::string::npos) {
+      hotTemps.push_back(op.text);
+    }
+  }
+  // GPU 2's two temperature lines are red, GPU 1's stay in the usual colour.
+  ASSERT_EQ(red.size(), 2u);
+  EXPECT_EQ(red[0].rfind("- GPU temp.: ", 0), 0u) << red[0];
+  EXPECT_EQ(red[1].rfind("- Memory temp.: 70.0", 0), 0u) << red[1];
+  ASSERT_FALSE(hotTemps.empty());
+  EXPECT_EQ(hotTemps[0].rfind("- GPU temp.: ", 0), 0u);
+}

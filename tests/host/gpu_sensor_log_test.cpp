@@ -101,7 +101,7 @@ TEST(GpuSensorLog, HeaderNamesEveryColumnOnce) {
                                       "memory_temp_c", "board_temp_c", "vrm_temp_c",
                                       "gpu_clock_mhz", "memory_clock_mhz", "shader_clock_mhz",
                                       "perf_state", "fan_percent", "fan_rpm",
-                                      "gpu_usage_percent", "used_video_memory_mb"}));
+                                      "gpu_usage_percent", "used_video_memory_mb", "alert"}));
 }
 
 TEST(GpuSensorLog, RowsForAnNvidiaAndAnAtiSlot) {
@@ -112,13 +112,24 @@ TEST(GpuSensorLog, RowsForAnNvidiaAndAnAtiSlot) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0],
             "2026-03-07T09:05:04.042,12.345,1,NVIDIA,GeForce 8800 GTX,62.0,,45.5,,576.0,900.0,"
-            "1350.0,3,45.0,1750,37.0,256");
+            "1350.0,3,45.0,1750,37.0,256,");
   // ATI: no state number, no shader clock, no usage.
   EXPECT_EQ(rows[1],
             "2026-03-07T09:05:04.042,12.345,2,AMD/ATI,ATI Radeon HD 5800 Series,55.3,,,,850.0,"
-            "1200.0,,,40.0,1800,,");
+            "1200.0,,,40.0,1800,,,");
   const std::size_t columns = fields(lines(sensorLogHeader())[0]).size();
   for (const std::string& row : rows) EXPECT_EQ(fields(row).size(), columns) << row;
+}
+
+TEST(GpuSensorLog, AlertFieldNamesTheThresholdWhileRaised) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillAti(s[1]);
+  s[1].alertThresholdC = 85;
+  const std::vector<std::string> rows = lines(sensorLogRows(s.slots, 2, kTime, 0));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(fields(rows[0]).back(), "");
+  EXPECT_EQ(fields(rows[1]).back(), "gpu_temp>=85");
 }
 
 TEST(GpuSensorLog, MissingSensorsAreEmptyFields) {
@@ -132,8 +143,8 @@ TEST(GpuSensorLog, MissingSensorsAreEmptyFields) {
   const std::vector<std::string> rows = lines(sensorLogRows(s.slots, 2, kTime, 0));
   ASSERT_EQ(rows.size(), 2u);
   // An NVIDIA GPU's state 0 and usage 0 are readings, not missing values.
-  EXPECT_EQ(rows[0], "2026-03-07T09:05:04.042,0.000,1,NVIDIA,,,,,,,,,0,,,0.0,");
-  EXPECT_EQ(rows[1], "2026-03-07T09:05:04.042,0.000,2,Intel,,,,,,,,,,,,,");
+  EXPECT_EQ(rows[0], "2026-03-07T09:05:04.042,0.000,1,NVIDIA,,,,,,,,,0,,,0.0,,");
+  EXPECT_EQ(rows[1], "2026-03-07T09:05:04.042,0.000,2,Intel,,,,,,,,,,,,,,");
 }
 
 TEST(GpuSensorLog, NamesWithCommasQuotesAndLineBreaksAreQuoted) {
