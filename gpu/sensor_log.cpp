@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gpu/board_maker_table.h"
+#include "gpu/perf_limit.h"
 #include "gpu/temperature_alert.h"
 
 namespace Brontide {
@@ -155,7 +156,7 @@ std::string sensorLogHeader() {
   return std::string(
              "time,elapsed_s,gpu,vendor,name,gpu_temp_c,memory_temp_c,board_temp_c,vrm_temp_c,"
              "gpu_clock_mhz,memory_clock_mhz,shader_clock_mhz,perf_state,fan_percent,fan_rpm,"
-             "gpu_usage_percent,used_video_memory_mb,alert") +
+             "gpu_usage_percent,used_video_memory_mb,perf_limit,alert") +
          kCsvLineEnd;
 }
 
@@ -184,6 +185,8 @@ std::string sensorLogRows(const MonitorGpuSlot* slots, std::uint32_t count, cons
     out += "," + (s.fanRpm > 0.0f ? formatFixed(s.fanRpm, 0) : std::string());
     out += "," + (nvidia && s.gpuUsage >= 0.0f ? formatFixed(s.gpuUsage, 1) : std::string());
     out += "," + (s.usedVideoMemoryMB > 0 ? std::to_string(s.usedVideoMemoryMB) : std::string());
+    out += "," + (s.perfLimitKnown != 0 ? csvField(perfLimitText(s.perfLimitReasons).c_str())
+                                        : std::string());
     out += "," + alertLogField(s.alertThresholdC > 0, s.alertThresholdC);
     out += kCsvLineEnd;
   }

@@ -66,7 +66,9 @@ std::string sensorLogHeader();
 // decimals. A temperature, clock, fan value or used video memory of 0 or less
 // (a sensor the GPU does not have, or has not answered yet) is an empty
 // field; the performance state and GPU usage exist for NVIDIA GPUs only.
-// The last field names the temperature alert's threshold while it is raised.
+// perf_limit is the driver's performance-decrease reasons ("none", or
+// "thermal, power", quoted), empty when not known; the last field names the
+// temperature alert's threshold while it is raised.
 std::string sensorLogRows(const MonitorGpuSlot* slots, std::uint32_t count, const LogTime& time,
                           std::uint64_t elapsedMs);
 

@@ -143,6 +143,41 @@ TEST(TemperatureAlert, ClimbingTemperatureRaisesAndClearsTheAlert) {
                         [&] { return uidriver::windowText(main) == raised; }, 20000));
 }
 
+// The sensor log of the climbing GPU: the driver's reasons and the alert's
+// threshold while it is raised, in the rows of the passes that had them.
+TEST(TemperatureAlert, LogNamesThePerfLimitAndTheAlert) {
+  const std::string folder = uidriver::makeWorkFolder("alert_log");
+  const std::string path = folder + "climb.csv";
+  DeleteFileA(path.c_str());
+  {
+    Monitor m("gpu-nvidia-climb.ini", "/alert_temp=85 \"/log_csv=" + path + "\"");
+    ASSERT_TRUE(m.started());
+    HWND main = m.waitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(waitUntil("the alert's title",
+                          [&] { return uidriver::windowText(main) == std::string("(!) ") + kTitle; },
+                          20000));
+    ASSERT_TRUE(waitUntil("the plain title", [&] { return uidriver::windowText(main) == kTitle; },
+                          15000));
+  }
+  const std::vector<std::string> lines = splitLines(testsupport::readWholeFile(path));
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_NE(lines[0].find(",perf_limit,alert"), std::string::npos) << lines[0];
+  std::size_t alerted = 0, hotWithoutAlert = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string& row = lines[i];
+    EXPECT_NE(row.find(",\"thermal, power\","), std::string::npos) << row;
+    const std::string tail = ",gpu_temp>=85";
+    const bool alert =
+        row.size() > tail.size() && row.compare(row.size() - tail.size(), tail.size(), tail) == 0;
+    if (alert) ++alerted;
+    // The first hot passes come before the alert.
+    if (!alert && row.find(",85.0,") != std::string::npos) ++hotWithoutAlert;
+  }
+  EXPECT_GE(alerted, 1u) << testsupport::readWholeFile(path);
+  EXPECT_GE(hotWithoutAlert, 1u);
+}
+
 TEST(TemperatureAlert, NoAlertBelowTheThreshold) {
   Monitor m("gpu-nvidia-climb.ini", "/alert_temp=91");
   ASSERT_TRUE(m.started());
@@ -200,6 +235,7 @@ TEST(KarvexinfoWatch, JsonLinesGiveFiveObjectsPerGpuWithTheScenariosValues) {
       EXPECT_EQ(jsonValue(o, "perf_state"), "3") << o;
       EXPECT_EQ(jsonValue(o, "fan_rpm"), "1750") << o;
       EXPECT_EQ(jsonValue(o, "gpu_usage_percent"), "37.0") << o;
+      EXPECT_NE(o.find("\"perf_limit\":[\"thermal\"]}"), std::string::npos) << o;
       const double elapsed = std::atof(jsonValue(o, "elapsed_s").c_str());
       // Samples are at least the interval apart.
       if (lastElapsed >= 0.0) {
@@ -213,6 +249,7 @@ TEST(KarvexinfoWatch, JsonLinesGiveFiveObjectsPerGpuWithTheScenariosValues) {
       EXPECT_EQ(jsonValue(o, "perf_state"), "null") << o;
       EXPECT_EQ(jsonValue(o, "shader_clock_mhz"), "null") << o;
       EXPECT_EQ(jsonValue(o, "gpu_usage_percent"), "null") << o;
+      EXPECT_EQ(jsonValue(o, "perf_limit"), "null") << o;
     }
     EXPECT_EQ(jsonValue(o, "memory_temp_c"), "null") << o;
   }

@@ -673,3 +673,24 @@ TEST(ReportLayout, RaisedAlertDrawsOnlyThatGpusTemperatureLinesInRed) {
   ASSERT_FALSE(hotTemps.empty());
   EXPECT_EQ(hotTemps[0].rfind("- GPU temp.: ", 0), 0u);
 }
+
+TEST(ReportLayout, DetailedViewShowsThePerfLimitOnceKnown) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  auto perfLimitLines = [&](bool detailed) {
+    std::vector<std::string> out;
+    for (const std::string& l : textLines(layoutReport(input(s, detailed)))) {
+      if (l.rfind("- Perf. limit: ", 0) == 0) out.push_back(l);
+    }
+    return out;
+  };
+  // Not read yet: no line.
+  EXPECT_TRUE(perfLimitLines(true).empty());
+  s[0].perfLimitKnown = 1;
+  s[0].perfLimitReasons = 0;
+  EXPECT_EQ(perfLimitLines(true), std::vector<std::string>{"- Perf. limit: none"});
+  s[0].perfLimitReasons = 0x03;
+  EXPECT_EQ(perfLimitLines(true), std::vector<std::string>{"- Perf. limit: thermal, power"});
+  // The compact view keeps its lines.
+  EXPECT_TRUE(perfLimitLines(false).empty());
+}

@@ -93,6 +93,8 @@ TEST(KarvexinfoWatch, JsonRowsAreTypedWithNullForMissingSensors) {
   nv.fanRpm = 1750.0f;
   nv.gpuUsage = 0.0f;
   nv.usedVideoMemoryMB = 256;
+  nv.perfLimitKnown = 1;
+  nv.perfLimitReasons = 0x13;  // thermal, power, insufficient power supply
   MonitorGpuSlot& ati = s.slots[1];
   ati.vendorId = 0x1002;
   Karvexnm::copyTruncated(ati.name, "Radeon \"HD\" 5870\\X\n");
@@ -105,15 +107,19 @@ TEST(KarvexinfoWatch, JsonRowsAreTypedWithNullForMissingSensors) {
       "\"board_temp_c\":45.5,\"vrm_temp_c\":null,\"gpu_clock_mhz\":576.0,"
       "\"memory_clock_mhz\":900.0,\"shader_clock_mhz\":1350.0,\"perf_state\":3,"
       "\"fan_percent\":45.0,\"fan_rpm\":1750,\"gpu_usage_percent\":0.0,"
-      "\"used_video_memory_mb\":256}\n"
+      "\"used_video_memory_mb\":256,"
+      "\"perf_limit\":[\"thermal\",\"power\",\"insufficient power supply\"]}\n"
       "{\"time\":\"2026-03-07T09:05:04.042\",\"elapsed_s\":12.345,\"gpu\":2,\"vendor\":\"AMD/ATI\","
       "\"name\":\"Radeon \\\"HD\\\" 5870\\\\X\\u000a\",\"gpu_temp_c\":55.3,\"memory_temp_c\":null,"
       "\"board_temp_c\":null,\"vrm_temp_c\":null,\"gpu_clock_mhz\":null,"
       "\"memory_clock_mhz\":null,\"shader_clock_mhz\":null,\"perf_state\":null,"
       "\"fan_percent\":null,\"fan_rpm\":null,\"gpu_usage_percent\":null,"
-      "\"used_video_memory_mb\":null}\n";
+      "\"used_video_memory_mb\":null,\"perf_limit\":null}\n";
   EXPECT_EQ(text, expected);
   EXPECT_EQ(watchJsonRows(nullptr, 2, kTime, 0), "");
+  // Known and no reason: an empty list.
+  nv.perfLimitReasons = 0;
+  EXPECT_NE(watchJsonRows(s.slots, 1, kTime, 0).find("\"perf_limit\":[]}"), std::string::npos);
 }
 
 TEST(KarvexinfoWatch, JsonStringsAreValidUtf8) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gpu/board_maker_table.h"
+#include "gpu/perf_limit.h"
 
 namespace karvexinfo {
 
@@ -136,6 +137,18 @@ std::string watchJsonRows(const Brontide::MonitorGpuSlot* slots, std::uint32_t c
            (nvidia && s.gpuUsage >= 0.0f ? number(s.gpuUsage, 1) : std::string("null"));
     out += ",\"used_video_memory_mb\":" +
            (s.usedVideoMemoryMB > 0 ? std::to_string(s.usedVideoMemoryMB) : std::string("null"));
+    out += ",\"perf_limit\":";
+    if (s.perfLimitKnown != 0) {
+      out += "[";
+      const std::vector<std::string> names = Brontide::perfLimitNames(s.perfLimitReasons);
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k != 0) out += ",";
+        out += jsonString(names[k].c_str());
+      }
+      out += "]";
+    } else {
+      out += "null";
+    }
     out += "}\n";
   }
   return out;

@@ -35,7 +35,8 @@ void finishWatchOptions(WatchOptions& o);
 
 // The JSON Lines of one sample: one object per slot, each ending in "\n".
 // Keys are the log's column names; numbers are JSON numbers, a missing
-// sensor is null, texts are JSON strings (bytes above 0x7F read as Latin-1).
+// sensor is null, texts are JSON strings (bytes above 0x7F read as Latin-1);
+// perf_limit is a list of reason names ([] when none), null when not known.
 std::string watchJsonRows(const Brontide::MonitorGpuSlot* slots, std::uint32_t count,
                           const Brontide::LogTime& time, std::uint64_t elapsedMs);
 
