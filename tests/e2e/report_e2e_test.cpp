@@ -239,6 +239,9 @@ std::string exportThroughDialog(uidriver::Program& app, HWND report, const std::
   if (expectQuestion) {
     uidriver::MessageBoxInfo box;
     if (!app.waitForMessageBox(10000, &box)) return "<no question>";
+    // Only the save dialog's question is answered here: a box of the
+    // program's own (a failed export) is left for the caller.
+    if (box.text.find("replace") == std::string::npos) return "<no question: " + box.text + ">";
     question = box.text;
     PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box.window, IDYES)));
@@ -416,8 +419,11 @@ TEST(ReportWine, XmlExportThatCannotBeWrittenSaysSo) {
   ASSERT_NE(report, nullptr);
   // A full disk: the file opens, the writing fails. (The save dialog asks
   // first whether to replace the existing name.)
+  // Whether the save dialog asks depends on how it sees the device file; the
+  // program's own box follows either way.
   const std::string question = exportThroughDialog(app, report, "Z:\\dev\\full", true);
-  ASSERT_EQ(question.find('<'), std::string::npos) << question;
+  ASSERT_TRUE(question.rfind("<no question: ", 0) == 0 || question.find('<') == std::string::npos)
+      << question;
   uidriver::MessageBoxInfo box;
   ASSERT_TRUE(app.waitForMessageBox(15000, &box)) << "the failed export said nothing";
   EXPECT_EQ(box.caption, "Orvanta Error");
