@@ -258,7 +258,8 @@ TEST_F(Gl3Demos, TriangleDrawsAColouredTriangleWithTheLogoAndItsTitle) {
   HWND window = Start(kTriangleEntry);
   ASSERT_NE(window, nullptr);
   DemoSlot& slot = GlDemoSlot(kTriangleEntry);
-  RunUntilTitled(kTriangleEntry, window, " - Triangle of Death - ");
+  // The rate title (the starting one names the entry too).
+  RunUntilTitled(kTriangleEntry, window, " - FPS=");
   const std::string caption = Caption(window);
   EXPECT_EQ(caption.rfind("Orvanta - OpenGL 4.", 0) == 0 || caption.rfind("Orvanta - OpenGL 3.", 0) == 0, true)
       << caption;
@@ -290,7 +291,7 @@ TEST_F(Gl3Demos, TorusIsLitOnItsBackgroundAndMoves) {
   HWND window = Start(kTorusEntry);
   ASSERT_NE(window, nullptr);
   DemoSlot& slot = GlDemoSlot(kTorusEntry);
-  RunUntilTitled(kTorusEntry, window, " - Illuminated Torus - ");
+  RunUntilTitled(kTorusEntry, window, " - FPS=");  // the rate title, not the starting one
   EXPECT_NE(Caption(window).find(ThreadPart(slot) + " - FPS="), std::string::npos) << Caption(window);
   const int framesSeen = gFrame.frames.load();
   ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= framesSeen + 3; }, 20000));
@@ -310,7 +311,7 @@ TEST_F(Gl3Demos, TessellationDrawsAnimatedLines) {
   HWND window = Start(kTessEntry);
   ASSERT_NE(window, nullptr);
   DemoSlot& slot = GlDemoSlot(kTessEntry);
-  RunUntilTitled(kTessEntry, window, " - Tessellation of Death - ");
+  RunUntilTitled(kTessEntry, window, " - FPS=");  // the rate title, not the starting one
   const std::string caption = Caption(window);
   EXPECT_EQ(caption.rfind("Orvanta - FPS=", 0), 0u) << caption;
   EXPECT_NE(caption.find(" - OpenGL 4."), std::string::npos) << caption;
@@ -431,7 +432,8 @@ TEST_F(Gl3Demos, TriangleRunsMultisampledWhenChosenInTheOptions) {
   ASSERT_EQ(chosen.load(), 1) << "the options dialog offered no 4X item";
   ASSERT_TRUE(started);
   EXPECT_EQ(slot.samples, 4);
-  RunUntilTitled(kTriangleEntry, window, " - Triangle of Death - ");
+  // The rate title (the starting one names the entry too).
+  RunUntilTitled(kTriangleEntry, window, " - FPS=");
   Stop(kTriangleEntry);
   EXPECT_EQ(gFrame.samples.load(), 4);
   EXPECT_FALSE(Differs(gFrame.topLeft, {0, 0, 0}, 2));
