@@ -414,6 +414,13 @@ std::string Cp1252ToUtf8(const std::string& text) {
   return out;
 }
 
+bool IsSoftwareRenderer(const std::string& r) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "GDI Generic", "SwiftShader"}) {
+    if (r.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::string IsoUtcTime(std::int64_t t) {
   // Days to civil date (proleptic Gregorian), valid for any day count.
   std::int64_t days = t / 86400, secs = t % 86400;

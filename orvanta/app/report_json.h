@@ -40,5 +40,9 @@ JsonValue BuildReportJson(const ReportSnapshot& s, const Karvexnm::VulkanSnapsho
 std::string ReportJsonText(const ReportSnapshot& s, const Karvexnm::VulkanSnapshot* vulkan,
                            const ReportJsonEnvironment& env, ReportTextConverter toUtf8 = nullptr);
 
+// Whether an OpenGL renderer string names a software rasteriser (Mesa's
+// llvmpipe, softpipe and swrast, Microsoft's GDI Generic).
+bool IsSoftwareRenderer(const std::string& glRenderer);
+
 // "2027-01-05T06:00:00Z" of a time in seconds since 1970 (UTC).
 std::string IsoUtcTime(std::int64_t secondsSince1970);
