@@ -28,6 +28,13 @@ JsonValue JsonValue::real(double d) {
   return v;
 }
 
+JsonValue JsonValue::realFromFloat(float f) {
+  if (!std::isfinite(f)) return JsonValue();
+  char text[40];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(f));
+  return real(std::strtod(text, nullptr));
+}
+
 JsonValue JsonValue::string(std::string s) {
   JsonValue v;
   v.kind_ = JsonKind::String;
@@ -127,8 +134,11 @@ std::string JsonQuote(const std::string& s) {
 namespace {
 
 std::string realText(double d) {
+  // The shortest of 9 digits (every float) and 17 (every double) that
+  // reads back as the same number.
   char text[40];
   std::snprintf(text, sizeof text, "%.9g", d);
+  if (std::strtod(text, nullptr) != d) std::snprintf(text, sizeof text, "%.17g", d);
   std::string s(text);
   // Always a number JSON reads as one, and visibly a real.
   if (s.find_first_of(".eE") == std::string::npos) s += ".0";

@@ -17,6 +17,9 @@ class JsonValue {
   static JsonValue integer(std::int64_t i);
   // A non-finite number is null (JSON has no NaN or infinity).
   static JsonValue real(double d);
+  // A float as its shortest decimal that reads back as the same float (the
+  // value holds that decimal, so the text and the value agree).
+  static JsonValue realFromFloat(float f);
   static JsonValue string(std::string s);  // UTF-8
   static JsonValue array();
   static JsonValue object();
@@ -53,8 +56,8 @@ class JsonValue {
 
 // The text: two-space indentation, one member or item a line, "\n" line
 // ends, strings escaped (quote, backslash, control characters as \uXXXX
-// or their short forms; everything else as UTF-8). Reals with up to 9
-// significant digits (a float read back is the same float).
+// or their short forms; everything else as UTF-8). Reals with 9
+// significant digits, or 17 where 9 would not read back as the same number.
 std::string JsonText(const JsonValue& v);
 
 // A string escaped and quoted as JsonText writes it.

@@ -202,7 +202,8 @@ J openglObject(const ReportSnapshot& s, const Builder& b) {
       case Karvexnm::GlCapKind::Text:
         break;  // vendor, renderer and GLSL are above
       case Karvexnm::GlCapKind::Float:
-        limits.set(row.glName, J::real(Karvexnm::GlCapabilityValue(row, s.gl)));
+        limits.set(row.glName,
+                   J::realFromFloat(static_cast<float>(Karvexnm::GlCapabilityValue(row, s.gl))));
         break;
       default:
         limits.set(row.glName,
@@ -277,7 +278,7 @@ J limitElement(const Karvexnm::VulkanLimitTrait& t, const unsigned char* base, s
     case VkLimitType::F32: {
       float v;
       std::memcpy(&v, base + t.offset + i * sizeof v, sizeof v);
-      return J::real(v);
+      return J::realFromFloat(v);
     }
   }
   return J::null();

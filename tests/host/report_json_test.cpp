@@ -3,6 +3,7 @@
 // structures, the reader, the schema and the comparison of two reports.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "karvex/opengl_capability_table.h"
 #include "karvex/vulkan_traits.h"
+#include "orvanta/app/command_line.h"
 #include "orvanta/app/json_value.h"
 #include "orvanta/app/report_compare.h"
 #include "orvanta/app/report_json.h"
@@ -46,8 +48,8 @@ ReportSnapshot nvidiaSnapshot() {
   s.glVersionText = "3.0.0";
   s.glslVersionText = "1.30 NVIDIA via Cg compiler";
   s.gl.maxTextureSize = 8192;
-  s.gl.maxAnisotropy = 16.0f;
   s.gl.maxPointSize = 63.375f;
+  s.gl.maxAnisotropy = 15.9f;  // no short binary fraction
   s.gl.featureFlags[Karvexnm::kFlagFramebufferObject] = 1;
   s.msaaSamples = {2, 4, 8};
   s.extensions = {"GL_ARB_multitexture", "GL_EXT_framebuffer_object", "WGL_ARB_pixel_format"};
@@ -272,7 +274,13 @@ TEST(ReportJsonTest, OpenGlLimitsAreKeyedByTheirGlNamesFromTheTable) {
       EXPECT_EQ(v->asBool(), Karvexnm::GlCapabilityValue(row, s.gl) != 0.0) << row.glName;
     } else {
       ++limitRows;
-      EXPECT_EQ(v->asNumber(), Karvexnm::GlCapabilityValue(row, s.gl)) << row.glName;
+      if (Karvexnm::GlCapabilityIsFloat(row)) {  // the same float
+        EXPECT_EQ(static_cast<float>(v->asNumber()),
+                  static_cast<float>(Karvexnm::GlCapabilityValue(row, s.gl)))
+            << row.glName;
+      } else {
+        EXPECT_EQ(v->asNumber(), Karvexnm::GlCapabilityValue(row, s.gl)) << row.glName;
+      }
       EXPECT_EQ(v->kind(), Karvexnm::GlCapabilityIsFloat(row) ? JsonKind::Real : JsonKind::Integer)
           << row.glName;
     }
@@ -281,6 +289,7 @@ TEST(ReportJsonTest, OpenGlLimitsAreKeyedByTheirGlNamesFromTheTable) {
   EXPECT_EQ(flags.members().size(), flagRows);
   EXPECT_EQ(at(limits, {"GL_MAX_TEXTURE_SIZE"}).asInteger(), 8192);
   EXPECT_EQ(at(limits, {"GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT"}).kind(), JsonKind::Real);
+  EXPECT_NE(JsonText(doc).find("\"GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT\": 15.8999996,"), std::string::npos);
   // GL and WGL extensions apart, in the probe's order.
   const JsonValue& ext = at(doc, {"opengl", "extensions"});
   ASSERT_EQ(ext.items().size(), 2u);
@@ -448,6 +457,63 @@ TEST(ReportJsonTest, ComparisonShowsAnExtensionsNewVersionAndMissingMembers) {
   EXPECT_NE(text.find("vulkan.devices[0].extensions.VK_KHR_swapchain: "), std::string::npos) << text;
   EXPECT_NE(text.find("70} → {"), std::string::npos) << text;
   EXPECT_NE(text.find("Other\n  future_field: (absent) → true\n"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportJsonTest, CommandLineTakesTheJsonPathBesideTheOthers) {
+  struct Case {
+    const char* line;
+    bool given;
+    const char* path;
+    bool any;
+  } cases[] = {
+      {"/export_json=out.json", true, "out.json", true},
+      {"/export_xml=a.xml \"/export_json=C:\\My Reports\\r.json\"", true, "C:\\My Reports\\r.json", true},
+      {"/export_json=\"C:\\My Reports\\r.json\" /no_online_check", true, "C:\\My Reports\\r.json", true},
+      {"/export_json=", true, "", true},
+      {"/export_report=a.txt", false, "", true},
+      {"/gl30", false, "", false},
+  };
+  for (const Case& c : cases) {
+    const ReportExportRequest r = ParseReportExportOptions(c.line);
+    EXPECT_EQ(r.json.given, c.given) << c.line;
+    EXPECT_EQ(r.json.path, c.path) << c.line;
+    EXPECT_EQ(r.any(), c.any) << c.line;
+  }
+  const ReportExportRequest tooLong =
+      ParseReportExportOptions(("/export_json=" + std::string(kExportPathMaxChars + 1, 'p')).c_str());
+  EXPECT_TRUE(tooLong.json.tooLong);
+  EXPECT_TRUE(tooLong.json.path.empty());
+}
+
+TEST(ReportJsonTest, NumbersReadBackAsTheSameNumber) {
+  for (double d : {0.1, 1.0 / 3.0, 9223372036854775808.0, 1e-300, -2.5e-3,
+                   static_cast<double>(0.1f), static_cast<double>(63.375f)}) {
+    JsonValue v;
+    ASSERT_TRUE(ParseJson(JsonText(JsonValue::real(d)), &v, nullptr));
+    EXPECT_EQ(v.asNumber(), d);
+  }
+  // A float stays short and reads back as the same float.
+  EXPECT_EQ(JsonText(JsonValue::real(static_cast<double>(0.1f))), "0.10000000149011612\n");
+  EXPECT_EQ(JsonText(JsonValue::realFromFloat(0.1f)), "0.100000001\n");
+  JsonValue f;
+  ASSERT_TRUE(ParseJson(JsonText(JsonValue::realFromFloat(0.1f)), &f, nullptr));
+  EXPECT_EQ(static_cast<float>(f.asNumber()), 0.1f);
+  EXPECT_TRUE(f == JsonValue::realFromFloat(0.1f));
+  EXPECT_EQ(JsonText(JsonValue::real(16.0)), "16.0\n");
+  EXPECT_TRUE(JsonValue::real(std::nan("")).isNull());
+}
+
+TEST(ReportJsonTest, SoftwareRenderersAreNamed) {
+  EXPECT_TRUE(IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(IsSoftwareRenderer("GDI Generic"));
+  EXPECT_FALSE(IsSoftwareRenderer("GeForce GTX 280/PCI/SSE2"));
+  ReportJsonEnvironment env = testEnvironment();
+  env.softwareRenderer = 0;
+  EXPECT_FALSE(at(BuildReportJson(nvidiaSnapshot(), nullptr, env), {"environment", "software_renderer"}).asBool());
 }
 
 }  // namespace
