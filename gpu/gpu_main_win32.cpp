@@ -301,16 +301,21 @@ void onSize(HWND hwnd) {
   SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
 
-// The client width the report's texts need in the font the window draws with
+// The client size the report's texts need in the font the window draws with
 // (the system's, which need not be the one the 96-DPI sizes were made for);
-// 0 while there is nothing to measure.
-std::int32_t measureReportWidth(HWND hwnd) {
+// 0 by 0 while there is nothing to measure.
+struct ContentSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+ContentSize measureReportContent(HWND hwnd) {
   MonitorContext& c = g_context;
   ReportInput in;
   in.gpuCount = c.gpuCount;
   in.slotCount = c.slotCount.load();
   in.slots = c.slots.load();
-  if (in.gpuCount != 0 && in.slots == nullptr) return 0;
+  if (in.gpuCount != 0 && in.slots == nullptr) return {};
   in.detailed = c.detailed;
   in.elapsedSeconds = c.elapsedSeconds;
   in.scale = c.scale;
@@ -322,7 +327,7 @@ std::int32_t measureReportWidth(HWND hwnd) {
   }
   const std::vector<DrawOp> ops = layoutReport(in);
   HDC dc = GetDC(hwnd);
-  if (dc == nullptr) return 0;
+  if (dc == nullptr) return {};
   const HGDIOBJ oldFont = SelectObject(dc, c.reportFont != nullptr
                                                ? static_cast<HGDIOBJ>(c.reportFont)
                                                : GetStockObject(SYSTEM_FONT));
@@ -338,7 +343,7 @@ std::int32_t measureReportWidth(HWND hwnd) {
       c.scale);
   SelectObject(dc, oldFont);
   ReleaseDC(hwnd, dc);
-  return width;
+  return ContentSize{width, reportContentHeight(ops, c.scale)};
 }
 
 // The work area (screen less task bars) of the monitor the window is on.
@@ -362,7 +367,10 @@ void sizeWindow(HWND hwnd, WindowSize size) {
   GetWindowRect(hwnd, &frame);
   GetClientRect(hwnd, &client);
   const std::int32_t frameWidth = (frame.right - frame.left) - client.right;
-  size = fitWindowToContent(size, measureReportWidth(hwnd), frameWidth);
+  const std::int32_t frameHeight = (frame.bottom - frame.top) - client.bottom;
+  const ContentSize content = measureReportContent(hwnd);
+  size = fitWindowToContent(size, content.width, frameWidth);
+  size = fitWindowToContentHeight(size, content.height, frameHeight);
   const WindowPlace place = fitWindowToWorkArea(frame.left, frame.top, size, workAreaOf(hwnd));
   // A new client size reaches onSize through WM_SIZE before SetWindowPos
   // returns, and onSize rebuilds the back buffer; an unchanged size keeps

@@ -320,4 +320,16 @@ std::int32_t reportContentWidth(const std::vector<DrawOp>& ops, const TextWidth&
   return widest > 0 ? widest + scaleLength(kColumnGap, scale) : 0;
 }
 
+std::int32_t reportContentHeight(const std::vector<DrawOp>& ops, double scale) {
+  bool anyText = false;
+  std::int32_t lowest = 0;
+  for (const DrawOp& op : ops) {
+    if (op.kind != DrawOp::kText) continue;
+    if (!anyText || op.y > lowest) lowest = op.y;
+    anyText = true;
+  }
+  if (!anyText) return 0;
+  return lowest + scaleLength(kLineStep + kColumnGap, scale);
+}
+
 }  // namespace Brontide

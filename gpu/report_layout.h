@@ -107,4 +107,9 @@ using TextWidth = std::function<std::int32_t(const std::string&)>;
 std::int32_t reportContentWidth(const std::vector<DrawOp>& ops, const TextWidth& width,
                                 double scale = 1.0);
 
+// The client height the report needs to be seen without scrolling: the top of
+// its lowest text plus one line step and the column gap, scaled (give it a
+// layout made at scroll offset 0); 0 for a layout without texts.
+std::int32_t reportContentHeight(const std::vector<DrawOp>& ops, double scale = 1.0);
+
 }  // namespace Brontide

@@ -149,12 +149,16 @@ TEST(VulkanPageWine, ShowsWhatKarvexinfoReportsForLavapipe) {
     gti.cbSize = sizeof gti;
     return GetGUIThreadInfo(thread, &gti) ? gti.hwndFocus : nullptr;
   };
-  auto press = [](WORD vk) {
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
+  // The keys go to the program's focused control through its own message
+  // loop (where the dialog manager moves the focus on Tab), not through the
+  // display's keyboard: other tests' windows on the same display may be in
+  // the foreground.
+  auto press = [&](WORD vk) {
+    HWND target = focused();
+    if (target == nullptr) target = run.main;
+    const UINT scan = MapVirtualKeyA(vk, 0);
+    PostMessageA(target, WM_KEYDOWN, vk, 1 | (scan << 16));
+    PostMessageA(target, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
     Sleep(60);
   };
   bool reachedCombo = false, reachedList = false;

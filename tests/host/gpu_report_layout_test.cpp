@@ -766,4 +766,35 @@ TEST(ReportLayout, ContentWidthIsTheWidestLineInTheFont) {
   EXPECT_EQ(reportContentWidth(std::vector<DrawOp>(), eightPerChar), 0);
 }
 
+// The height the report needs: every line of the detailed view (the longest
+// report) is above it, the last one with a line step and the gap below; two
+// GPUs side by side need no more than the taller one, two stacked need both.
+TEST(ReportLayout, ContentHeightReachesBelowTheLowestLine) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillNvidia(s[1]);
+  for (const bool detailed : {false, true}) {
+    ReportInput in = input(s, detailed);
+    in.clientWidth = kUnboundedClientWidth;
+    const std::vector<DrawOp> ops = layoutReport(in);
+    std::int32_t lowestTop = 0;
+    for (const DrawOp& op : ops) {
+      if (op.kind == DrawOp::kText) lowestTop = std::max(lowestTop, op.y);
+    }
+    EXPECT_EQ(reportContentHeight(ops), lowestTop + kLineStep + kColumnGap) << detailed;
+    // Scaled layouts need proportionally more.
+    in.scale = 1.5;
+    const std::int32_t scaled = reportContentHeight(layoutReport(in), 1.5);
+    EXPECT_GE(scaled, (lowestTop + kLineStep + kColumnGap) * 3 / 2 - 2) << detailed;
+  }
+  // Stacked (simplified) GPUs need more height than one.
+  Slots one(1);
+  fillNvidia(one[0]);
+  EXPECT_GT(reportContentHeight(layoutReport(input(s, false))),
+            reportContentHeight(layoutReport(input(one, false))));
+  EXPECT_EQ(reportContentHeight(std::vector<DrawOp>()), 0);
+  // Only texts count: a bar alone needs nothing.
+  EXPECT_EQ(reportContentHeight({DrawOp{DrawOp::kFillRect, 0, 0, 100, 900, 0, std::string()}}), 0);
+}
+
 }  // namespace
