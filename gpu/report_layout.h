@@ -26,6 +26,8 @@ constexpr std::uint32_t kColourBright = rgb(250, 250, 250);
 constexpr std::uint32_t kColourHot = rgb(255, 180, 30);
 constexpr std::uint32_t kColourStateClock = rgb(210, 110, 28);
 constexpr std::uint32_t kColourWhite = rgb(255, 255, 255);
+// A GPU's temperature lines while its temperature alert is raised.
+constexpr std::uint32_t kColourAlert = rgb(255, 40, 40);
 
 constexpr std::int32_t kLineStep = 15;
 // A client width no report line reaches: for measuring what the lines need.

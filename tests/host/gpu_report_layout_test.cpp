@@ -797,4 +797,47 @@ TEST(ReportLayout, ContentHeightReachesBelowTheLowestLine) {
   EXPECT_EQ(reportContentHeight({DrawOp{DrawOp::kFillRect, 0, 0, 100, 900, 0, std::string()}}), 0);
 }
 
+TEST(ReportLayout, RaisedAlertDrawsOnlyThatGpusTemperatureLinesInRed) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillNvidia(s[1]);
+  s[1].memoryTemp = 70.0f;
+  s[1].alertThresholdC = 80;
+  const std::vector<DrawOp> t = texts(layoutReport(input(s, false)));
+  std::vector<std::string> red, hotTemps;
+  for (const DrawOp& op : t) {
+    if (op.colour == kColourAlert) red.push_back(op.text);
+    if (op.colour == kColourHot && op.text.find(" temp.: ") != std::string::npos) {
+      hotTemps.push_back(op.text);
+    }
+  }
+  // GPU 2's two temperature lines are red, GPU 1's stay in the usual colour.
+  ASSERT_EQ(red.size(), 2u);
+  EXPECT_EQ(red[0].rfind("- GPU temp.: ", 0), 0u) << red[0];
+  EXPECT_EQ(red[1].rfind("- Memory temp.: 70.0", 0), 0u) << red[1];
+  ASSERT_FALSE(hotTemps.empty());
+  EXPECT_EQ(hotTemps[0].rfind("- GPU temp.: ", 0), 0u);
+}
+
+TEST(ReportLayout, DetailedViewShowsThePerfLimitOnceKnown) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  auto perfLimitLines = [&](bool detailed) {
+    std::vector<std::string> out;
+    for (const std::string& l : textLines(layoutReport(input(s, detailed)))) {
+      if (l.rfind("- Perf. limit: ", 0) == 0) out.push_back(l);
+    }
+    return out;
+  };
+  // Not read yet: no line.
+  EXPECT_TRUE(perfLimitLines(true).empty());
+  s[0].perfLimitKnown = 1;
+  s[0].perfLimitReasons = 0;
+  EXPECT_EQ(perfLimitLines(true), std::vector<std::string>{"- Perf. limit: none"});
+  s[0].perfLimitReasons = 0x03;
+  EXPECT_EQ(perfLimitLines(true), std::vector<std::string>{"- Perf. limit: thermal, power"});
+  // The compact view keeps its lines.
+  EXPECT_TRUE(perfLimitLines(false).empty());
+}
+
 }  // namespace

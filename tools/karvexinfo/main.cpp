@@ -11,6 +11,7 @@
 #include "karvex/Karvex.h"
 #include "karvex/vulkan_caps.h"
 #include "tools/karvexinfo/info_print.h"
+#include "tools/karvexinfo/watch_mode.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void usage() {
   std::printf(
       "usage: karvexinfo [--no-cpu-clock] [--no-directx] [--gl=MAJOR.MINOR] [--timings]\n"
       "                  [--bench-refresh=N] [--json]\n"
+      "       karvexinfo --watch[=N] [--interval=MS] [--format=csv|jsonl]\n"
       "       karvexinfo --compare A.json B.json\n"
       "  --no-cpu-clock     skip the one-second CPU clock measurement\n"
       "  --no-directx       skip the DirectX version detection\n"
@@ -25,6 +27,9 @@ void usage() {
       "  --timings          print how long initialisation and the OpenGL probe took\n"
       "  --bench-refresh=N  time N refreshes of every GPU's live values, print only that\n"
       "  --json             print the report document (JSON) instead of the lines\n"
+      "  --watch[=N]        write every GPU's sensors N times (or until Ctrl+C)\n"
+      "  --interval=MS      time between samples, 100 or more (default 1000)\n"
+      "  --format=F         csv (the monitor's sensor log columns) or jsonl\n"
       "  --compare A B      what differs between two report documents\n"
       "                     (exit 0 the same, 1 they differ, 2 unreadable or not a report)\n");
 }
@@ -46,8 +51,10 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     return karvexinfo::compareReports(argv[2], argv[3]);
   }
+  karvexinfo::WatchOptions watch;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--no-cpu-clock") == 0) {
+    if (karvexinfo::takeWatchArgument(argv[i], watch)) {
+    } else if (std::strcmp(argv[i], "--no-cpu-clock") == 0) {
       measureCpuClock = false;
     } else if (std::strcmp(argv[i], "--no-directx") == 0) {
       detectDirectX = false;
@@ -63,6 +70,12 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
+  }
+  karvexinfo::finishWatchOptions(watch);
+  if (!watch.error.empty()) {
+    std::fprintf(stderr, "karvexinfo: %s\n", watch.error.c_str());
+    usage();
+    return 2;
   }
 
   Karvexnm::Karvex* k = Karvexnm::Karvex::getInstance();
@@ -89,6 +102,11 @@ int main(int argc, char** argv) {
     Karvexnm::Karvex::releaseInstance();
     return 1;
   }
+  if (json && watch.watch) {
+    std::fprintf(stderr, "karvexinfo: --json and --watch cannot be combined\n");
+    if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
+    return 2;
+  }
   if (json) {
     k->sortGpusByBusId();
     _setmode(_fileno(stdout), _O_BINARY);
@@ -96,6 +114,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
     return 0;
+  }
+  if (watch.watch) {
+    k->sortGpusByBusId();
+    const int rc = karvexinfo::runWatch(*k, watch);
+    if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
+    return rc;
   }
   karvexinfo::printText("karvex.initialize", "ok");
   if (timings) karvexinfo::printOpenGlTimings(*k, initializeMs);
