@@ -141,8 +141,17 @@ int RunReportExport(const ReportExportRequest& request) {
          ok;
   }
   if (request.json.given) {
+    ReportJsonCompute compute;
+    if (gApp.openclRuntime != nullptr) {
+      compute.openclPlatforms = gApp.openclPlatforms;
+      compute.openclPlatformCount = gApp.openclPlatforms != nullptr ? gApp.openclPlatformCount : 0;
+    }
+    if (gApp.cudaDevices != nullptr) {
+      compute.cudaDevices = gApp.cudaDevices;
+      compute.cudaDeviceCount = gApp.cudaDeviceCount;
+    }
     ok = writeRequested(request.json, "JSON report",
-                        ReportJsonDocument(ReadReportSnapshot(), "orvanta")) &&
+                        ReportJsonDocument(ReadReportSnapshot(), "orvanta", &compute)) &&
          ok;
   }
   return ok ? 0 : 1;

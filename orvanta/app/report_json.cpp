@@ -447,7 +447,8 @@ std::string IsoUtcTime(std::int64_t t) {
 }
 
 JsonValue BuildReportJson(const ReportSnapshot& s, const Karvexnm::VulkanSnapshot* vulkan,
-                          const ReportJsonEnvironment& env, ReportTextConverter toUtf8) {
+                          const ReportJsonEnvironment& env, ReportTextConverter toUtf8,
+                          const ReportJsonCompute* compute) {
   Builder b{toUtf8 != nullptr ? toUtf8 : &Cp1252ToUtf8};
   J doc = J::object();
   doc.set("schema_version", J::integer(kReportJsonSchemaVersion));
@@ -459,9 +460,9 @@ JsonValue BuildReportJson(const ReportSnapshot& s, const Karvexnm::VulkanSnapsho
   doc.set("gpus", gpusArray(s, b));
   doc.set("opengl", openglObject(s, b));
   doc.set("vulkan", vulkanObject(vulkan));
-  // The snapshot carries no OpenCL or CUDA records yet: unknown.
-  doc.set("opencl", J::null());
-  doc.set("cuda", J::null());
+  const ReportJsonCompute none;
+  doc.set("opencl", ReportJsonOpenCl(compute != nullptr ? *compute : none, b.toUtf8));
+  doc.set("cuda", ReportJsonCuda(compute != nullptr ? *compute : none, b.toUtf8));
   J dx = J::object();
   dx.set("version", b.text(s.directXVersion));
   doc.set("directx", std::move(dx));
@@ -472,6 +473,7 @@ JsonValue BuildReportJson(const ReportSnapshot& s, const Karvexnm::VulkanSnapsho
 }
 
 std::string ReportJsonText(const ReportSnapshot& s, const Karvexnm::VulkanSnapshot* vulkan,
-                           const ReportJsonEnvironment& env, ReportTextConverter toUtf8) {
-  return JsonText(BuildReportJson(s, vulkan, env, toUtf8));
+                           const ReportJsonEnvironment& env, ReportTextConverter toUtf8,
+                           const ReportJsonCompute* compute) {
+  return JsonText(BuildReportJson(s, vulkan, env, toUtf8, compute));
 }

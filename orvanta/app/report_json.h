@@ -7,6 +7,7 @@
 #include <string>
 
 #include "karvex/vulkan_caps.h"
+#include "orvanta/app/compute_records.h"
 #include "orvanta/app/json_value.h"
 #include "orvanta/app/report_snapshot.h"
 
@@ -33,12 +34,25 @@ using ReportTextConverter = std::string (*)(const std::string&);
 // controls of the same number, as Windows converts them).
 std::string Cp1252ToUtf8(const std::string& text);
 
+// The compute runtimes' records; a count below 0: the runtime is not known
+// to be there ("opencl" / "cuda" are null).
+struct ReportJsonCompute {
+  const OpenClPlatformRecord* openclPlatforms = nullptr;
+  std::int32_t openclPlatformCount = -1;
+  const CudaDeviceRecord* cudaDevices = nullptr;
+  std::int32_t cudaDeviceCount = -1;
+};
+JsonValue ReportJsonOpenCl(const ReportJsonCompute& c, ReportTextConverter toUtf8);
+JsonValue ReportJsonCuda(const ReportJsonCompute& c, ReportTextConverter toUtf8);
+
 // The document as a value and as text. `vulkan` may be null (no Vulkan:
-// "vulkan" is null).
+// "vulkan" is null), `compute` too (no OpenCL, no CUDA).
 JsonValue BuildReportJson(const ReportSnapshot& s, const Karvexnm::VulkanSnapshot* vulkan,
-                          const ReportJsonEnvironment& env, ReportTextConverter toUtf8 = nullptr);
+                          const ReportJsonEnvironment& env, ReportTextConverter toUtf8 = nullptr,
+                          const ReportJsonCompute* compute = nullptr);
 std::string ReportJsonText(const ReportSnapshot& s, const Karvexnm::VulkanSnapshot* vulkan,
-                           const ReportJsonEnvironment& env, ReportTextConverter toUtf8 = nullptr);
+                           const ReportJsonEnvironment& env, ReportTextConverter toUtf8 = nullptr,
+                           const ReportJsonCompute* compute = nullptr);
 
 // Whether an OpenGL renderer string names a software rasteriser (Mesa's
 // llvmpipe, softpipe and swrast, Microsoft's GDI Generic).

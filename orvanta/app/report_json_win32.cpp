@@ -83,7 +83,8 @@ ReportJsonEnvironment ReadReportJsonEnvironment(const char* toolName, const std:
   return e;
 }
 
-std::string ReportJsonDocument(const ReportSnapshot& s, const char* toolName) {
+std::string ReportJsonDocument(const ReportSnapshot& s, const char* toolName,
+                               const ReportJsonCompute* compute) {
   return ReportJsonText(s, &Karvexnm::probeVulkanOnce(), ReadReportJsonEnvironment(toolName, s.glRenderer),
-                        &AnsiToUtf8);
+                        &AnsiToUtf8, compute);
 }

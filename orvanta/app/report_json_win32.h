@@ -14,6 +14,7 @@ std::string AnsiToUtf8(const std::string& text);
 // whether `glRenderer` is a software renderer.
 ReportJsonEnvironment ReadReportJsonEnvironment(const char* toolName, const std::string& glRenderer);
 
-// The whole document from a snapshot, the Vulkan probe's snapshot and the
-// environment now.
-std::string ReportJsonDocument(const ReportSnapshot& s, const char* toolName);
+// The whole document from a snapshot, the Vulkan probe's snapshot, the
+// compute records (may be null) and the environment now.
+std::string ReportJsonDocument(const ReportSnapshot& s, const char* toolName,
+                               const ReportJsonCompute* compute = nullptr);

@@ -517,3 +517,67 @@ TEST(ReportJsonTest, SoftwareRenderersAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportJsonTest, OpenClAndCudaAreKeyedByTheRuntimesNames) {
+  OpenClDeviceRecord device{};
+  std::strcpy(device.name, "pthread-Intel\xAE Core");
+  device.type = 2;
+  device.maxComputeUnits = 8;
+  device.globalMemSize = 6ull << 30;
+  device.maxWorkItemSizes[0] = 4096;
+  device.imageSupport = 1;
+  Karvexnm::ExtensionName ext{};
+  std::strcpy(ext.text, "cl_khr_fp64");
+  device.extensions.push_back(ext);
+  OpenClPlatformRecord platform{};
+  std::strcpy(platform.name, "Portable Computing Language");
+  std::strcpy(platform.version, "OpenCL 3.0 PoCL");
+  platform.devices = &device;
+  platform.deviceCount = 1;
+  CudaDeviceRecord gpu{};
+  std::strcpy(gpu.name, "GeForce GTX 280");
+  gpu.totalMemBytes = 1ull << 30;
+  gpu.computeMajor = 1;
+  gpu.computeMinor = 3;
+  gpu.multiprocessorCount = 30;
+  ReportJsonCompute compute;
+  compute.openclPlatforms = &platform;
+  compute.openclPlatformCount = 1;
+  compute.cudaDevices = &gpu;
+  compute.cudaDeviceCount = 1;
+  const Karvexnm::VulkanSnapshot v = lavapipe();
+  const JsonValue doc = BuildReportJson(nvidiaSnapshot(), &v, testEnvironment(), nullptr, &compute);
+  const JsonValue& p = at(doc, {"opencl", "platforms"}).items().at(0);
+  EXPECT_EQ(at(p, {"CL_PLATFORM_NAME"}).asString(), "Portable Computing Language");
+  EXPECT_TRUE(at(p, {"CL_PLATFORM_VENDOR"}).isNull());  // not given
+  const JsonValue& d = at(p, {"devices"}).items().at(0);
+  EXPECT_EQ(at(d, {"CL_DEVICE_NAME"}).asString(), "pthread-Intel\xC2\xAE Core");
+  EXPECT_EQ(at(d, {"CL_DEVICE_TYPE"}).asInteger(), 2);
+  EXPECT_EQ(at(d, {"CL_DEVICE_GLOBAL_MEM_SIZE"}).asInteger(), static_cast<std::int64_t>(6ull << 30));
+  EXPECT_EQ(at(d, {"CL_DEVICE_MAX_WORK_ITEM_SIZES"}).items().at(0).asInteger(), 4096);
+  EXPECT_TRUE(at(d, {"CL_DEVICE_IMAGE_SUPPORT"}).asBool());
+  EXPECT_EQ(at(d, {"CL_DEVICE_EXTENSIONS"}).items().at(0).asString(), "cl_khr_fp64");
+  const JsonValue& c = at(doc, {"cuda", "devices"}).items().at(0);
+  EXPECT_EQ(at(c, {"name"}).asString(), "GeForce GTX 280");
+  EXPECT_EQ(at(c, {"multiProcessorCount"}).asInteger(), 30);
+  std::string messages;
+  EXPECT_EQ(validate(JsonText(doc), &messages), 0) << messages;
+  // A runtime that is there with no platform: an empty list, not null.
+  ReportJsonCompute empty;
+  empty.openclPlatformCount = 0;
+  const JsonValue none = BuildReportJson(nvidiaSnapshot(), nullptr, testEnvironment(), nullptr, &empty);
+  EXPECT_TRUE(at(none, {"opencl", "platforms"}).items().empty());
+  EXPECT_TRUE(at(none, {"cuda"}).isNull());
+  // An OpenCL device difference is grouped as OpenCL.
+  OpenClDeviceRecord faster = device;
+  faster.maxComputeUnits = 16;
+  platform.devices = &faster;
+  const auto diff = CompareReports(doc, BuildReportJson(nvidiaSnapshot(), &v, testEnvironment(), nullptr, &compute));
+  ASSERT_EQ(diff.size(), 1u);
+  EXPECT_EQ(diff[0].group, "OpenCL");
+  EXPECT_EQ(diff[0].change, "8 → 16");
+}
+
+}  // namespace
