@@ -42,7 +42,9 @@ void checkPath(const ExportPathOption& o, const std::string& line, const char* o
   const std::string wholeQuoted = "\"" + std::string(option) + o.path + "\"";
   for (const std::string& again : {quoted, wholeQuoted}) {
     const ReportExportRequest r = ParseReportExportOptions(again.c_str());
-    const ExportPathOption& back = std::strcmp(option, "/export_xml=") == 0 ? r.xml : r.text;
+    const ExportPathOption& back = std::strcmp(option, "/export_xml=") == 0    ? r.xml
+                                   : std::strcmp(option, "/export_json=") == 0 ? r.json
+                                                                               : r.text;
     FUZZ_CHECK(back.given && !back.tooLong && back.path == o.path);
   }
 }
@@ -83,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ReportExportRequest request = ParseReportExportOptions(line.c_str());
   checkPath(request.text, line, "/export_report=");
   checkPath(request.xml, line, "/export_xml=");
-  FUZZ_CHECK(request.any() == (request.text.given || request.xml.given));
+  checkPath(request.json, line, "/export_json=");
+  FUZZ_CHECK(request.any() == (request.text.given || request.xml.given || request.json.given));
 
   // Benchmark mode: refused with a reason, or every value within its range.
   const BenchmarkRequest bench = ParseBenchmarkOptions(line.c_str());

@@ -15,6 +15,7 @@ PACKAGES=(
   mesa-vulkan-drivers mesa-vulkan-drivers:i386 libvulkan1 libvulkan1:i386 vulkan-tools libvulkan-dev
   libstb-dev googletest libgtest-dev cmake ninja-build g++ make imagemagick dpkg-dev xz-utils ca-certificates
   libxml2-utils
+  python3-jsonschema
   clang-14 libfuzzer-14-dev
   pci.ids nginx-light openbox
 )

@@ -120,6 +120,7 @@ ReportExportRequest ParseReportExportOptions(const char* line) {
   if (line == nullptr || *line == '\0') return request;
   request.text = readPath(line, "/export_report=");
   request.xml = readPath(line, "/export_xml=");
+  request.json = readPath(line, "/export_json=");
   return request;
 }
 

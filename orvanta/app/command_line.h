@@ -25,7 +25,7 @@ void ParseCommandLine(AppContext& app, const char* commandLine);
 
 // ---- Report files written without a window ----
 // "/export_report=PATH" writes the text report, "/export_xml=PATH" the XML
-// file; both may be given. PATH ends at the first blank, or is quoted:
+// file, "/export_json=PATH" the JSON document; any of them may be given. PATH ends at the first blank, or is quoted:
 // /export_xml="C:\My Reports\a.xml" or "/export_xml=C:\My Reports\a.xml".
 constexpr std::size_t kExportPathMaxChars = 259;  // a Windows path (MAX_PATH) and its terminator
 
@@ -39,7 +39,8 @@ struct ExportPathOption {
 struct ReportExportRequest {
   ExportPathOption text;
   ExportPathOption xml;
-  bool any() const { return text.given || xml.given; }
+  ExportPathOption json;
+  bool any() const { return text.given || xml.given || json.given; }
 };
 
 ReportExportRequest ParseReportExportOptions(const char* commandLine);

@@ -9,6 +9,7 @@
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/report_win32.h"
+#include "orvanta/app/report_json_win32.h"
 #include "orvanta/app/report_xml.h"
 #include "orvanta/app/web_link_table.h"
 #include "tevrin/maravel.h"
@@ -107,11 +108,23 @@ std::string fullPath(const std::string& path) {
 int RunReportExport(const ReportExportRequest& request) {
   // One file cannot hold both reports: writing it twice would leave only
   // the second one, so nothing is written.
-  if (request.text.given && request.xml.given && !request.text.path.empty() &&
-      SameFilePath(fullPath(request.text.path), fullPath(request.xml.path))) {
-    WriteErrorLine("Orvanta: /export_report= and /export_xml= name the same file \"" +
-                   request.text.path + "\": nothing written");
-    return 1;
+  struct Named {
+    const ExportPathOption* option;
+    const char* name;
+  } const files[] = {{&request.text, "/export_report="},
+                     {&request.xml, "/export_xml="},
+                     {&request.json, "/export_json="}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = i + 1; j < 3; ++j) {
+      const ExportPathOption& a = *files[i].option;
+      const ExportPathOption& b = *files[j].option;
+      if (a.given && b.given && !a.path.empty() &&
+          SameFilePath(fullPath(a.path), fullPath(b.path))) {
+        WriteErrorLine(std::string("Orvanta: ") + files[i].name + " and " + files[j].name +
+                       " name the same file \"" + a.path + "\": nothing written");
+        return 1;
+      }
+    }
   }
   // The link sections as the Tools page chooses them, so that the report is
   // the one the Report dialog shows.
@@ -125,6 +138,20 @@ int RunReportExport(const ReportExportRequest& request) {
   if (request.xml.given) {
     ok = writeRequested(request.xml, "XML report",
                         XmlExportFileBytes(body, OrvantaHomePageAddress(Karvexnm::webHostSetting()))) &&
+         ok;
+  }
+  if (request.json.given) {
+    ReportJsonCompute compute;
+    if (gApp.openclRuntime != nullptr) {
+      compute.openclPlatforms = gApp.openclPlatforms;
+      compute.openclPlatformCount = gApp.openclPlatforms != nullptr ? gApp.openclPlatformCount : 0;
+    }
+    if (gApp.cudaDevices != nullptr) {
+      compute.cudaDevices = gApp.cudaDevices;
+      compute.cudaDeviceCount = gApp.cudaDeviceCount;
+    }
+    ok = writeRequested(request.json, "JSON report",
+                        ReportJsonDocument(ReadReportSnapshot(), "orvanta", &compute)) &&
          ok;
   }
   return ok ? 0 : 1;

@@ -35,4 +35,10 @@ void printAtiSection(Karvexnm::Karvex& k);
 // The Vulkan instance and devices (vulkan.*).
 void printVulkanSection(const Karvexnm::VulkanSnapshot& s);
 
+// --json: the report document on standard output (with `timings`, the time
+// to write it and its size on standard error).
+void printJsonReport(Karvexnm::Karvex& k, bool measureCpuClock, bool detectDirectX, bool timings);
+// --compare A B: the differences on standard output; the exit code.
+int compareReports(const char* first, const char* second);
+
 }  // namespace karvexinfo

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <io.h>
 
 #include "karvex/Karvex.h"
 #include "karvex/vulkan_caps.h"
@@ -16,16 +18,20 @@ namespace {
 void usage() {
   std::printf(
       "usage: karvexinfo [--no-cpu-clock] [--no-directx] [--gl=MAJOR.MINOR] [--timings]\n"
-      "                  [--bench-refresh=N]\n"
+      "                  [--bench-refresh=N] [--json]\n"
       "       karvexinfo --watch[=N] [--interval=MS] [--format=csv|jsonl]\n"
+      "       karvexinfo --compare A.json B.json\n"
       "  --no-cpu-clock     skip the one-second CPU clock measurement\n"
       "  --no-directx       skip the DirectX version detection\n"
       "  --gl=M.N           OpenGL context version to request (default 2.0)\n"
       "  --timings          print how long initialisation and the OpenGL probe took\n"
       "  --bench-refresh=N  time N refreshes of every GPU's live values, print only that\n"
+      "  --json             print the report document (JSON) instead of the lines\n"
       "  --watch[=N]        write every GPU's sensors N times (or until Ctrl+C)\n"
       "  --interval=MS      time between samples, 100 or more (default 1000)\n"
-      "  --format=F         csv (the monitor's sensor log columns) or jsonl\n");
+      "  --format=F         csv (the monitor's sensor log columns) or jsonl\n"
+      "  --compare A B      what differs between two report documents\n"
+      "                     (exit 0 the same, 1 they differ, 2 unreadable or not a report)\n");
 }
 
 }  // namespace
@@ -36,6 +42,15 @@ int main(int argc, char** argv) {
   bool timings = false;
   int glMajor = 2, glMinor = 0;
   int benchRounds = 0;
+  bool json = false;
+  if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0) {
+    if (argc != 4) {
+      usage();
+      return 2;
+    }
+    _setmode(_fileno(stdout), _O_BINARY);
+    return karvexinfo::compareReports(argv[2], argv[3]);
+  }
   karvexinfo::WatchOptions watch;
   for (int i = 1; i < argc; ++i) {
     if (karvexinfo::takeWatchArgument(argv[i], watch)) {
@@ -43,6 +58,8 @@ int main(int argc, char** argv) {
       measureCpuClock = false;
     } else if (std::strcmp(argv[i], "--no-directx") == 0) {
       detectDirectX = false;
+    } else if (std::strcmp(argv[i], "--json") == 0) {
+      json = true;
     } else if (std::strcmp(argv[i], "--timings") == 0) {
       timings = true;
     } else if (std::strncmp(argv[i], "--bench-refresh=", 16) == 0 &&
@@ -70,6 +87,13 @@ int main(int argc, char** argv) {
   const double initializeMs =
       1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
       static_cast<double>(frequency.QuadPart);
+  if (!initialized && json) {
+    const char* reason = nullptr;
+    std::fprintf(stderr, "karvexinfo: the library did not initialise: %s\n",
+                 k->getLastError(&reason) != 0 && reason != nullptr ? reason : "no reason given");
+    Karvexnm::Karvex::releaseInstance();
+    return 1;
+  }
   if (!initialized) {
     karvexinfo::printText("karvex.initialize", "failed");
     const char* reason = nullptr;
@@ -77,6 +101,19 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     Karvexnm::Karvex::releaseInstance();
     return 1;
+  }
+  if (json && watch.watch) {
+    std::fprintf(stderr, "karvexinfo: --json and --watch cannot be combined\n");
+    if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
+    return 2;
+  }
+  if (json) {
+    k->sortGpusByBusId();
+    _setmode(_fileno(stdout), _O_BINARY);
+    karvexinfo::printJsonReport(*k, measureCpuClock, detectDirectX, timings);
+    std::fflush(stdout);
+    if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
+    return 0;
   }
   if (watch.watch) {
     k->sortGpusByBusId();
