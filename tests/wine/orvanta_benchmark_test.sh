@@ -73,8 +73,10 @@ for i, (stats, name) in enumerate(zip(doc["runs"], csvs)):
     low = len(slow) * 1000 / sum(slow)
     check(tag + "1%% low (average) %.3f vs CSV %.3f" % (stats["low1Percent"]["averageFps"], low),
           abs(stats["low1Percent"]["averageFps"] - low) <= low * 1e-3)
-    check(tag + "average fps = frames / seconds",
-          abs(stats["averageFps"] - stats["frames"] / stats["seconds"]) <= stats["averageFps"] * 1e-5)
+    # The result writes fps with three decimals and seconds with six.
+    fps = stats["frames"] / stats["seconds"]
+    check(tag + "average fps %.3f = frames / seconds %.4f" % (stats["averageFps"], fps),
+          abs(stats["averageFps"] - fps) <= 0.0005 + fps * 5e-7 / stats["seconds"] + 1e-9)
 fps = sorted(r["averageFps"] for r in doc["runs"])
 median = fps[len(fps) // 2] if len(fps) % 2 else (fps[len(fps) // 2 - 1] + fps[len(fps) // 2]) / 2
 check("summary median %.3f" % doc["summary"]["medianAverageFps"], abs(doc["summary"]["medianAverageFps"] - median) < 0.002)
