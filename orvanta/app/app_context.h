@@ -6,15 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compute/compute_records.h"
 #include "orvanta/app/app_handles.h"
 #include "orvanta/app/version.h"
 
 struct DemoDescriptor;
-struct CudaDeviceRecord;
-struct OpenClPlatformRecord;
 struct WebLinkSection;
-
-constexpr std::size_t kReportBufferSize = 100000;
 
 struct AppContext {
   // ---- Application and windows ----
@@ -39,12 +36,8 @@ struct AppContext {
   std::uint32_t captionBackColour;       // COLORREF
 
   // ---- Compute-API results ----
-  CudaDeviceRecord* cudaDevices;
-  std::int32_t cudaDeviceCount;
+  ComputeInventory compute;
   std::uint8_t openclInfoEnabled;        // 1
-  ModuleHandle openclRuntime;
-  OpenClPlatformRecord* openclPlatforms;
-  std::int32_t openclPlatformCount;
   std::int32_t openclDetailPlatform, openclDetailDevice;
 
   // ---- Hardware summary ----
@@ -55,11 +48,7 @@ struct AppContext {
   char rendererName[256];
   char driverText[256];
 
-  // ---- Report and online state ----
-  char* reportText;
-  std::size_t reportTextLength;
-  char* reportXml;
-  std::size_t reportXmlLength;
+  // ---- Online state (the report's documents are in ProgramReport()) ----
   std::int32_t serverVersionMajor, serverVersionMinor, serverVersionPatch;
   std::int32_t updateCheckResult;
   const WebLinkSection* driverLinks;

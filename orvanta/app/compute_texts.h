@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 
 // The text of one control.
 struct FieldText {
@@ -55,7 +55,7 @@ struct ClDeviceListItem {
   char text[80];
   std::int32_t index;  // among the platform's devices of that type
 };
-std::vector<ClDeviceListItem> ClDeviceListItems(const AppContext& app, cl_device_type type);
+std::vector<ClDeviceListItem> ClDeviceListItems(const ComputeInventory& inventory, cl_device_type type);
 
 // ---- Details dialog ----
 // "Orvanta - OpenCL Information".

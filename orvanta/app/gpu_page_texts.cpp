@@ -6,7 +6,7 @@
 #include "karvex/nvapi_records.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_texts.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
 using Karvexnm::copyTruncated;
@@ -107,15 +107,15 @@ void FormatOpenGlLine(char* out, std::size_t size, std::int32_t major, std::int3
 }
 
 void FormatOpenClLine(char* out, std::size_t size, const AppContext& app) {
-  const OpenClPlatformRecord* platform = ClPlatform(app, 0);
-  if (ClPlatformCount(app) <= 0 || platform == nullptr) {
+  const OpenClPlatformRecord* platform = ClPlatform(app.compute, 0);
+  if (ClPlatformCount(app.compute) <= 0 || platform == nullptr) {
     copyTruncated(out, size, "No OpenCL support  :(");
     return;
   }
-  if (const OpenClDeviceRecord* gpu = ClFirstDeviceOfType(app, 0, CL_DEVICE_TYPE_GPU)) {
+  if (const OpenClDeviceRecord* gpu = ClFirstDeviceOfType(app.compute, 0, CL_DEVICE_TYPE_GPU)) {
     formatTruncated(out, size, "%s - CU: %d @ %dMHz (GPU)", platform->version,
                     static_cast<int>(gpu->maxComputeUnits), static_cast<int>(gpu->maxClockMhz));
-  } else if (const OpenClDeviceRecord* first = ClDevice(app, 0, 0)) {
+  } else if (const OpenClDeviceRecord* first = ClDevice(app.compute, 0, 0)) {
     formatTruncated(out, size, "%s - CU: %d @ %dMHz (CPU)", platform->version,
                     static_cast<int>(first->maxComputeUnits), static_cast<int>(first->maxClockMhz));
   } else {
@@ -125,15 +125,15 @@ void FormatOpenClLine(char* out, std::size_t size, const AppContext& app) {
 
 void FormatOpenClDeviceTotal(char* out, std::size_t size, const AppContext& app) {
   std::int64_t total = 0;
-  const std::int32_t count = ClPlatformCount(app);
+  const std::int32_t count = ClPlatformCount(app.compute);
   for (std::int32_t i = 0; i < count; ++i) {
-    if (const OpenClPlatformRecord* p = ClPlatform(app, i)) total += p->deviceCount;
+    if (const OpenClPlatformRecord* p = ClPlatform(app.compute, i)) total += p->deviceCount;
   }
   formatTruncated(out, size, "%d", static_cast<int>(total));
 }
 
 void FormatCudaLine(char* out, std::size_t size, const AppContext& app) {
-  const CudaDeviceRecord* d = CudaDeviceCount(app) > 0 ? CudaDevice(app, 0) : nullptr;
+  const CudaDeviceRecord* d = CudaDeviceCount(app.compute) > 0 ? CudaDevice(app.compute, 0) : nullptr;
   if (d == nullptr) {
     copyTruncated(out, size, "No CUDA support");
     return;
@@ -173,12 +173,12 @@ ComputeBoxes ComputeBoxStates(const AppContext& app, std::int32_t physxVersion,
                               bool physxHardware) {
   ComputeBoxes b{};
   copyTruncated(b.openclCaption, "OpenCL");
-  const std::int32_t platforms = ClPlatformCount(app);
+  const std::int32_t platforms = ClPlatformCount(app.compute);
   bool cpu = false;
   bool gpu = false;
   for (std::int32_t i = 0; i < platforms; ++i) {
-    cpu = cpu || ClPlatformHasDeviceOfType(app, i, CL_DEVICE_TYPE_CPU);
-    gpu = gpu || ClPlatformHasDeviceOfType(app, i, CL_DEVICE_TYPE_GPU);
+    cpu = cpu || ClPlatformHasDeviceOfType(app.compute, i, CL_DEVICE_TYPE_CPU);
+    gpu = gpu || ClPlatformHasDeviceOfType(app.compute, i, CL_DEVICE_TYPE_GPU);
   }
   if (gpu) {
     copyTruncated(b.openclCaption, "OpenCL(GPU)");
@@ -186,7 +186,7 @@ ComputeBoxes ComputeBoxStates(const AppContext& app, std::int32_t physxVersion,
     copyTruncated(b.openclCaption, "OpenCL(CPU)");
   }
   b.openclChecked = cpu || gpu;
-  b.cudaChecked = app.cudaDeviceCount != 0;
+  b.cudaChecked = app.compute.cudaDeviceCount != 0;
   if (physxVersion > 0) {
     formatTruncated(b.physxCaption, sizeof b.physxCaption, "PhysX(%d)", physxVersion);
   } else {

@@ -2,7 +2,7 @@
 // the device last shown on the OpenCL page.
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/compute_pages_win32.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/resources/compute_page_ids.h"
 
 namespace {
@@ -14,7 +14,7 @@ void FillDetails(HWND dlg) {
   HWND list = GetDlgItem(dlg, IDC_CL_DETAIL_LIST);
   SendMessageA(list, LB_INITSTORAGE, 200, 25600);
   const OpenClDeviceRecord* device =
-      ClDevice(gApp, gApp.openclDetailPlatform, gApp.openclDetailDevice);
+      ClDevice(gApp.compute, gApp.openclDetailPlatform, gApp.openclDetailDevice);
   if (device == nullptr) return;
   // The list scrolls sideways as far as its widest line reaches (at least 200).
   int extent = 200;

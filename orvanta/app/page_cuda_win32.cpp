@@ -4,8 +4,8 @@
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/compute_pages_win32.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/compute_traits.h"
+#include "compute/compute_records.h"
+#include "compute/compute_traits.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/web_addresses.h"
@@ -14,7 +14,7 @@
 namespace {
 
 void ShowCudaDevice(HWND dlg, std::int32_t index) {
-  const CudaDeviceRecord* device = CudaDevice(gApp, index);
+  const CudaDeviceRecord* device = CudaDevice(gApp.compute, index);
   if (device != nullptr) SetFieldTexts(dlg, CudaDeviceFields(*device));
 }
 
@@ -29,7 +29,7 @@ void FillCudaPage(HWND dlg) {
   const std::vector<FieldText> labels = CudaPageLabels();
   SetFieldTexts(dlg, labels);
 
-  const std::int32_t count = CudaDeviceCount(gApp);
+  const std::int32_t count = CudaDeviceCount(gApp.compute);
   FormatCudaDeviceCount(text, sizeof text, count);
   SetDlgItemTextA(dlg, IDC_CUDA_DEVICE_COUNT, text);
   HWND combo = GetDlgItem(dlg, IDC_CUDA_DEVICES);
@@ -37,7 +37,7 @@ void FillCudaPage(HWND dlg) {
     ResetCombo(combo, 4, 508);
     for (std::int32_t i = 0; i < count; ++i) {
       char item[508];
-      FormatCudaDeviceItem(item, sizeof item, i, *CudaDevice(gApp, i));
+      FormatCudaDeviceItem(item, sizeof item, i, *CudaDevice(gApp.compute, i));
       AddComboItem(combo, item, i);
     }
     SendMessageA(combo, CB_SETCURSEL, 0, 0);

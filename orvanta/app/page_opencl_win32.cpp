@@ -3,7 +3,7 @@
 
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/compute_pages_win32.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/web_addresses.h"
@@ -12,7 +12,7 @@
 namespace {
 
 void ShowClDevice(HWND dlg, std::int32_t platform, std::int32_t device) {
-  const OpenClDeviceRecord* record = ClDevice(gApp, platform, device);
+  const OpenClDeviceRecord* record = ClDevice(gApp.compute, platform, device);
   if (record == nullptr) return;
   gApp.openclDetailPlatform = platform;
   gApp.openclDetailDevice = device;
@@ -20,7 +20,7 @@ void ShowClDevice(HWND dlg, std::int32_t platform, std::int32_t device) {
 }
 
 void ShowClPlatform(HWND dlg, std::int32_t platform) {
-  const OpenClPlatformRecord* record = ClPlatform(gApp, platform);
+  const OpenClPlatformRecord* record = ClPlatform(gApp.compute, platform);
   if (record == nullptr) return;
   SetFieldTexts(dlg, ClPlatformFields(*record));
   HWND combo = GetDlgItem(dlg, IDC_CL_DEVICES);
@@ -48,7 +48,7 @@ void ShowClPlatform(HWND dlg, std::int32_t platform) {
 // The GPU (1237) or CPU (1238) list: the devices the OpenCL demos pick from.
 void FillDeviceList(HWND dlg, int listId, int labelId, cl_device_type type) {
   HWND list = GetDlgItem(dlg, listId);
-  const std::vector<ClDeviceListItem> items = ClDeviceListItems(gApp, type);
+  const std::vector<ClDeviceListItem> items = ClDeviceListItems(gApp.compute, type);
   ResetCombo(list, 4, 80);
   for (const ClDeviceListItem& item : items) AddComboItem(list, item.text, item.index);
   if (items.empty()) {
@@ -70,7 +70,7 @@ void FillClPage(HWND dlg) {
   const std::vector<FieldText> labels = ClPageLabels();
   SetFieldTexts(dlg, labels);
 
-  const std::int32_t count = ClPlatformCount(gApp);
+  const std::int32_t count = ClPlatformCount(gApp.compute);
   FormatClPlatformCount(text, sizeof text, count);
   SetDlgItemTextA(dlg, IDC_CL_PLATFORM_COUNT, text);
   if (count > 0) {
@@ -78,7 +78,7 @@ void FillClPage(HWND dlg) {
     ResetCombo(combo, 4, 508);
     for (std::int32_t p = 0; p < count; ++p) {
       char item[508];
-      FormatClNamedItem(item, sizeof item, p, ClPlatform(gApp, p)->name);
+      FormatClNamedItem(item, sizeof item, p, ClPlatform(gApp.compute, p)->name);
       AddComboItem(combo, item, p);
     }
     SendMessageA(combo, CB_SETCURSEL, 0, 0);

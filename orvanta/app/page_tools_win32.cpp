@@ -17,7 +17,7 @@
 #include "orvanta/app/engine_lock_wait_win32.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/app/pages.h"
-#include "orvanta/app/report_win32.h"
+#include "orvanta/app/report_dialog_win32.h"
 #include "orvanta/app/tools_page_texts.h"
 #include "orvanta/app/validation_submit_win32.h"
 #include "orvanta/app/web_link_table.h"

@@ -11,57 +11,15 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/cpu_clock.h"
-#include "orvanta/app/report_generator.h"
 #include "orvanta/app/messages.h"
-#include "orvanta/app/report_win32.h"
+#include "orvanta/app/report_dialog_win32.h"
+#include "orvanta/app/report_export_win32.h"
+#include "orvanta/app/report_store.h"
+#include "orvanta/app/report_store_win32.h"
 #include "orvanta/app/report_xml.h"
 #include "orvanta/app/version.h"
 #include "orvanta/resources/report_dialog_ids.h"
 #include "tevrin/maravel.h"
-
-namespace {
-
-// Set once the report is in the application's buffers: it is generated once
-// per run and reused unchanged afterwards.
-bool gReportGenerated = false;
-
-double millisecondsSince(const LARGE_INTEGER& start) {
-  LARGE_INTEGER now{}, frequency{};
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart > 0
-             ? 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
-                   static_cast<double>(frequency.QuadPart)
-             : 0.0;
-}
-
-}  // namespace
-
-void GenerateReport() {
-  if (gReportGenerated) return;
-  LARGE_INTEGER start{};
-  QueryPerformanceCounter(&start);
-  // The measured CPU clock, waited for here so that the log tells the wait
-  // apart from the reading (the snapshot reads it again at once).
-  CpuSpeedMhz();
-  const double clockWaitMs = millisecondsSince(start);
-  const ReportSnapshot snapshot = ReadReportSnapshot();
-  const double readMs = millisecondsSince(start);
-  const ReportDocuments documents = BuildReport(snapshot, gApp);
-  if (!StoreReport(gApp, documents)) {
-    Maravel_nsp::mvTraceMgr::getInstance()->logTrace(
-        Maravel_nsp::MV_TRACE_ERROR, "Full report: no memory for %u + %u bytes",
-        static_cast<unsigned>(documents.text.size()), static_cast<unsigned>(documents.xml.size()));
-  }
-  gReportGenerated = true;
-  Maravel_nsp::mvTraceMgr::getInstance()->logTrace(
-      Maravel_nsp::MV_TRACE_INFO,
-      "Full report: CPU clock waited for %.1f ms, snapshot read in %.1f ms, report generated "
-      "in %.2f ms: text %u bytes, XML %u bytes",
-      clockWaitMs, readMs - clockWaitMs, millisecondsSince(start) - readMs, static_cast<unsigned>(documents.text.size()),
-      static_cast<unsigned>(documents.xml.size()));
-}
 
 int ExportXml(HWND owner) {
   char path[260] = {};
@@ -81,7 +39,7 @@ int ExportXml(HWND owner) {
   ofn.lpstrTitle = kXmlExportDialogTitle;
   ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameA(&ofn)) return 1;
-  const std::string body(gApp.reportXml != nullptr ? gApp.reportXml : "", gApp.reportXmlLength);
+  const std::string& body = ProgramReport().xml();
   std::string error;
   if (!WriteReportFile(path, XmlExportFileBytes(body, OrvantaHomePageAddress(Karvexnm::webHostSetting())),
                        &error)) {
@@ -102,8 +60,7 @@ INT_PTR CALLBACK ReportDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
       SetWindowTextA(dlg, title.c_str());
       GenerateReport();
       SendDlgItemMessageA(dlg, IDC_REPORT_TEXT, EM_SETLIMITTEXT, 0, 0);
-      SetDlgItemTextA(dlg, IDC_REPORT_TEXT,
-                      gApp.reportText != nullptr && gApp.reportTextLength > 0 ? gApp.reportText : "");
+      SetDlgItemTextA(dlg, IDC_REPORT_TEXT, ProgramReport().text().c_str());
       // The report is read from its top, nothing selected: the focus goes to OK.
       SetFocus(GetDlgItem(dlg, IDOK));
       return FALSE;

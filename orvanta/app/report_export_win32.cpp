@@ -8,7 +8,9 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/report_win32.h"
+#include "orvanta/app/report_export_win32.h"
+#include "orvanta/app/report_store.h"
+#include "orvanta/app/report_store_win32.h"
 #include "orvanta/app/report_xml.h"
 #include "orvanta/app/web_link_table.h"
 #include "tevrin/maravel.h"
@@ -119,8 +121,8 @@ int RunReportExport(const ReportExportRequest& request) {
   if (gApp.driverLinks == nullptr) gApp.driverLinks = DriverLinksFor(vendor);
   if (gApp.reviewLinks == nullptr) gApp.reviewLinks = ReviewLinksFor(vendor);
   GenerateReport();
-  const std::string text(gApp.reportText != nullptr ? gApp.reportText : "", gApp.reportTextLength);
-  const std::string body(gApp.reportXml != nullptr ? gApp.reportXml : "", gApp.reportXmlLength);
+  const std::string& text = ProgramReport().text();
+  const std::string& body = ProgramReport().xml();
   bool ok = writeRequested(request.text, "text report", text);
   if (request.xml.given) {
     ok = writeRequested(request.xml, "XML report",

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "karvex/opengl_capability_table.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/compute_traits.h"
+#include "compute/compute_records.h"
+#include "compute/compute_traits.h"
 #include "orvanta/app/gpu_page_texts.h"
 #include "orvanta/app/version.h"
 #include "orvanta/app/web_link_table.h"
@@ -351,13 +351,13 @@ void cudaSection(Writer& w, const AppContext& app) {
       {"Total Constant Memory", "total_constant_memory_kb", " Kb",
        cudaInt(&C::totalConstantMemory)},
   };
-  const std::int32_t count = CudaDeviceCount(app);
+  const std::int32_t count = CudaDeviceCount(app.compute);
   if (count == 0) return;
   w.empty(2);
   w.T("===================================[ NVIDIA CUDA Capabilities ]");
   w.X("\n\t\t<nvidia_cuda>");
   for (std::int32_t d = 0; d < count; ++d) {
-    const CudaDeviceRecord* r = CudaDevice(app, d);
+    const CudaDeviceRecord* r = CudaDevice(app.compute, d);
     if (r == nullptr) continue;
     w.T("- CUDA Device %d", d);
     w.X("\n\t\t<cuda_device ");
@@ -530,14 +530,14 @@ void clDevice(Writer& w, const OpenClDeviceRecord& r) {
 }
 
 void openClSection(Writer& w, const AppContext& app) {
-  const std::int32_t platforms = ClPlatformCount(app);
+  const std::int32_t platforms = ClPlatformCount(app.compute);
   if (platforms == 0) return;
   w.empty(2);
   w.T("===================================[ OpenCL Capabilities ]");
   w.X("\n\t\t<opencl num_platforms=\"%d\">", platforms);
   w.T("- Num OpenCL platforms: %d", platforms);
   for (std::int32_t p = 0; p < platforms; ++p) {
-    const OpenClPlatformRecord* platform = ClPlatform(app, p);
+    const OpenClPlatformRecord* platform = ClPlatform(app.compute, p);
     if (platform == nullptr) continue;
     const int devices = static_cast<int>(platform->deviceCount);
     w.X("\n\t\t<platform ");
@@ -553,7 +553,7 @@ void openClSection(Writer& w, const AppContext& app) {
     w.X("\n\t\t\tdevices=\"%d\"", devices);
     w.X("\n\t\t />");
     for (std::int32_t d = 0; d < devices; ++d) {
-      const OpenClDeviceRecord* device = ClDevice(app, p, d);
+      const OpenClDeviceRecord* device = ClDevice(app.compute, p, d);
       if (device != nullptr) clDevice(w, *device);
     }
   }
@@ -644,25 +644,6 @@ void linkSections(Writer& w, const ReportSnapshot& s, const AppContext& app) {
   }
 }
 
-// Copies a document into a report buffer, enlarging it when it is too small.
-bool storeInto(char*& buffer, std::size_t& length, const std::string& document) {
-  const std::size_t needed = document.size() + 1;
-  if (buffer == nullptr || needed > kReportBufferSize) {
-    const std::size_t capacity = needed > kReportBufferSize ? needed : kReportBufferSize;
-    char* grown = static_cast<char*>(std::realloc(buffer, capacity));
-    if (grown == nullptr) {
-      if (buffer != nullptr) buffer[0] = '\0';
-      length = 0;
-      return false;
-    }
-    buffer = grown;
-  }
-  std::memcpy(buffer, document.data(), document.size());
-  buffer[document.size()] = '\0';
-  length = document.size();
-  return true;
-}
-
 }  // namespace
 
 ReportDocuments BuildReport(const ReportSnapshot& s, const AppContext& app) {
@@ -686,10 +667,4 @@ ReportDocuments BuildReport(const ReportSnapshot& s, const AppContext& app) {
   w.X("\n\t</graphics_controller>");
   linkSections(w, s, app);
   return d;
-}
-
-bool StoreReport(AppContext& app, const ReportDocuments& documents) {
-  const bool text = storeInto(app.reportText, app.reportTextLength, documents.text);
-  const bool xml = storeInto(app.reportXml, app.reportXmlLength, documents.xml);
-  return text && xml;
 }

@@ -1,7 +1,7 @@
 // The full report: one pass over a snapshot, the application's compute
 // records and its link sections writes the text report and, line by line
 // beside it, the body of the XML document. Plain functions; the report
-// dialog and the command line run them once per process.
+// store (report_store.h) keeps their result once per process.
 #pragma once
 
 #include <string>
@@ -16,12 +16,6 @@ struct ReportDocuments {
 
 // Both documents, complete whatever their size.
 ReportDocuments BuildReport(const ReportSnapshot& s, const AppContext& app);
-
-// Puts the documents into the application's two report buffers (each
-// terminated, lengths set), enlarging a buffer that is too small for its
-// document. False when memory for a buffer cannot be had; the buffers then
-// hold empty texts.
-bool StoreReport(AppContext& app, const ReportDocuments& documents);
 
 // Line of 51 "=" that frames the report's header.
 extern const char kReportFrameLine[];

@@ -7,7 +7,7 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/nv_control_panel_registry.h"
-#include "orvanta/app/report_win32.h"
+#include "orvanta/app/report_snapshot_win32.h"
 
 using Karvexnm::Karvex;
 

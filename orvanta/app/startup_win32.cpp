@@ -14,10 +14,11 @@
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/benchmark_win32.h"
 #include "orvanta/app/command_line.h"
-#include "orvanta/app/compute_queries.h"
+#include "compute/compute_queries.h"
 #include "orvanta/app/main_window.h"
 #include "orvanta/app/messages.h"
-#include "orvanta/app/report_win32.h"
+#include "orvanta/app/report_export_win32.h"
+#include "orvanta/app/report_store.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/resources/resource_ids.h"
 #include "tevrin/maravel.h"
@@ -56,8 +57,7 @@ void InitDefaults() {
   gApp.blackBrush = CreateSolidBrush(RGB(0, 0, 0));
   gApp.groupBoxBrush = CreateSolidBrush(RGB(200, 200, 200));
   InitializeCriticalSection(&gApp.engineLock);
-  gApp.reportText = static_cast<char*>(std::calloc(kReportBufferSize, 1));
-  gApp.reportXml = static_cast<char*>(std::calloc(kReportBufferSize, 1));
+  ProgramReport().reserve();
   SYSTEM_INFO si{};
   GetSystemInfo(&si);
   gApp.processorCount = si.dwNumberOfProcessors > 0 ? static_cast<std::int32_t>(si.dwNumberOfProcessors) : 1;
@@ -65,9 +65,7 @@ void InitDefaults() {
 
 void ReleaseAppResources() {
   DeleteCriticalSection(&gApp.engineLock);
-  std::free(gApp.reportText);
-  std::free(gApp.reportXml);
-  gApp.reportText = gApp.reportXml = nullptr;
+  ProgramReport().release();
   DeleteObject(gApp.whiteBrush);
   DeleteObject(gApp.blackBrush);
   DeleteObject(gApp.groupBoxBrush);
@@ -144,8 +142,6 @@ INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 }
 
 }  // namespace
-
-std::int32_t CpuSpeedMhz() { return Karvexnm::processCpuClockMHz(); }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // 1-2: defaults and trace log.
@@ -228,8 +224,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // 9: the CPU clock is being measured on its worker (started first thing).
 
   // 10: compute APIs.
-  if (gApp.openclInfoEnabled) QueryOpenCl();
-  QueryCuda();
+  if (gApp.openclInfoEnabled) QueryOpenCl(gApp.compute);
+  QueryCuda(gApp.compute);
 
   // 11: engine (its result is not needed here).
   Maravel_nsp::Maravel::getInstance()->startup(gApp.glContextMajor, gApp.glContextMinor, nullptr);
@@ -272,14 +268,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     ExitProcess(static_cast<UINT>(exitCode));
   }
   // The OpenCL records, the runtime and the entry-point cache.
-  ReleaseOpenCl();
+  ReleaseOpenCl(gApp.compute);
 
   // 16: library and engine shutdown.
   trace(ORVANTA_START_BANNER_FORMAT, kProgramName, kVersionMajor, kVersionMinor, kVersionPatch);
   karvex->shutdown();
   trace(ORVANTA_SHUTDOWN_OK_FORMAT, kProgramName);
   Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
-  ReleaseCuda();
+  ReleaseCuda(gApp.compute);
   log->close();
   ReleaseAppResources();
   return exitCode;

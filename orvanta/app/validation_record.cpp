@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "karvex/opengl_capability_table.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/url_filter.h"
 #include "orvanta/app/version.h"
 
@@ -48,8 +48,8 @@ void FillValidationOpenCl(ValidationRecord& record, const AppContext& app) {
   record.clComputeUnits = 0;
   record.clMaxClockMhz = 0;
   record.clDeviceVersion[0] = '\0';
-  record.withOpenCl = ClFirstPlatformHasDevice(app);
-  const OpenClPlatformRecord* platform = ClPlatform(app, 0);
+  record.withOpenCl = ClFirstPlatformHasDevice(app.compute);
+  const OpenClPlatformRecord* platform = ClPlatform(app.compute, 0);
   if (platform == nullptr) return;
   for (std::uint32_t i = 0; i < platform->deviceCount; ++i) {
     const OpenClDeviceRecord& device = platform->devices[i];

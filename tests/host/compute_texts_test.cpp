@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "karvex/safe_text.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/compute_texts.h"
-#include "orvanta/app/compute_traits.h"
+#include "compute/compute_traits.h"
 #include "orvanta/app/web_addresses.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/gpu_page_texts.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
@@ -22,10 +22,10 @@ struct Compute {
   Compute(const std::vector<std::string>& platforms, int cudaDevices) {
     ApplyDefaultValues(app);
     if (!platforms.empty()) {
-      app.openclPlatforms = NewClPlatformRecords(static_cast<std::uint32_t>(platforms.size()));
-      app.openclPlatformCount = static_cast<std::int32_t>(platforms.size());
+      app.compute.openclPlatforms = NewClPlatformRecords(static_cast<std::uint32_t>(platforms.size()));
+      app.compute.openclPlatformCount = static_cast<std::int32_t>(platforms.size());
       for (std::size_t p = 0; p < platforms.size(); ++p) {
-        OpenClPlatformRecord& r = app.openclPlatforms[p];
+        OpenClPlatformRecord& r = app.compute.openclPlatforms[p];
         copyTruncated(r.version, p == 0 ? "OpenCL 3.0 PoCL" : "OpenCL 1.2 Other");
         const std::string& types = platforms[p];
         if (types.empty()) continue;
@@ -42,17 +42,17 @@ struct Compute {
       }
     }
     if (cudaDevices > 0) {
-      app.cudaDevices = NewCudaDeviceRecords(cudaDevices);
-      app.cudaDeviceCount = cudaDevices;
-      app.cudaDevices[0].computeMajor = 1;
-      app.cudaDevices[0].computeMinor = 3;
-      app.cudaDevices[0].multiprocessorCount = 30;
-      app.cudaDevices[0].clockRateKhz = 1296000;
+      app.compute.cudaDevices = NewCudaDeviceRecords(cudaDevices);
+      app.compute.cudaDeviceCount = cudaDevices;
+      app.compute.cudaDevices[0].computeMajor = 1;
+      app.compute.cudaDevices[0].computeMinor = 3;
+      app.compute.cudaDevices[0].multiprocessorCount = 30;
+      app.compute.cudaDevices[0].clockRateKhz = 1296000;
     }
   }
   ~Compute() {
-    FreeClPlatformRecords(app);
-    FreeCudaDeviceRecords(app);
+    FreeClPlatformRecords(app.compute);
+    FreeCudaDeviceRecords(app.compute);
   }
 };
 

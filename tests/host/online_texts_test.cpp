@@ -8,7 +8,7 @@
 #include "karvex/safe_text.h"
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/update_check.h"
 #include "orvanta/app/url_filter.h"
 #include "orvanta/app/validation_record.h"
@@ -180,11 +180,11 @@ TEST(ValidationRecordOpenCl, LastGpuDeviceOfPlatformZero) {
   EXPECT_FALSE(r.withOpenCl);
   EXPECT_EQ(r.clComputeUnits, 0);
 
-  app.openclPlatformCount = 1;
-  app.openclPlatforms = NewClPlatformRecords(1);
-  app.openclPlatforms[0].deviceCount = 3;
-  app.openclPlatforms[0].devices = NewClDeviceRecords(3);
-  OpenClDeviceRecord* d = app.openclPlatforms[0].devices;
+  app.compute.openclPlatformCount = 1;
+  app.compute.openclPlatforms = NewClPlatformRecords(1);
+  app.compute.openclPlatforms[0].deviceCount = 3;
+  app.compute.openclPlatforms[0].devices = NewClDeviceRecords(3);
+  OpenClDeviceRecord* d = app.compute.openclPlatforms[0].devices;
   d[0].type = CL_DEVICE_TYPE_GPU;
   d[0].maxComputeUnits = 2;
   Karvexnm::copyTruncated(d[0].version, "first");
@@ -208,7 +208,7 @@ TEST(ValidationRecordOpenCl, LastGpuDeviceOfPlatformZero) {
   const std::string wire = ValidationWireForm(r);
   EXPECT_EQ(countOf(wire, '|'), 35u);
   EXPECT_EQ(wire.substr(wire.size() - 9), "|0|0|NULL");
-  FreeClPlatformRecords(app);
+  FreeClPlatformRecords(app.compute);
 }
 
 TEST(Requests, RequestLineAndHeadersWithThePortInHost) {

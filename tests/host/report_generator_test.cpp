@@ -14,9 +14,10 @@
 #include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/command_line.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/nv_control_panel_registry.h"
 #include "orvanta/app/report_generator.h"
+#include "orvanta/app/report_store.h"
 #include "orvanta/app/report_xml.h"
 #include "orvanta/app/web_link_table.h"
 #include "orvanta/app/xml_escape.h"
@@ -125,19 +126,17 @@ struct AppFixture {
   AppContext app{};
   AppFixture() { ApplyDefaultValues(app); }
   ~AppFixture() {
-    FreeClPlatformRecords(app);
-    FreeCudaDeviceRecords(app);
-    std::free(app.reportText);
-    std::free(app.reportXml);
+    FreeClPlatformRecords(app.compute);
+    FreeCudaDeviceRecords(app.compute);
   }
   AppFixture(const AppFixture&) = delete;
   AppFixture& operator=(const AppFixture&) = delete;
 
   void addCuda(std::int32_t count) {
-    app.cudaDevices = NewCudaDeviceRecords(count);
-    app.cudaDeviceCount = count;
+    app.compute.cudaDevices = NewCudaDeviceRecords(count);
+    app.compute.cudaDeviceCount = count;
     for (std::int32_t i = 0; i < count; ++i) {
-      CudaDeviceRecord& d = app.cudaDevices[i];
+      CudaDeviceRecord& d = app.compute.cudaDevices[i];
       copyTruncated(d.name, "GeForce GTX 280");
       d.totalMemBytes = 6ull * 1024 * 1024 * 1024;  // above 4 GB
       d.clockRateKhz = 1296000;
@@ -160,9 +159,9 @@ struct AppFixture {
 
   // `devices` devices on one platform; the first lists the NVIDIA attribute query.
   void addOpenCl(std::uint32_t devices, std::size_t extensionsEach, const char* deviceName) {
-    app.openclPlatforms = NewClPlatformRecords(1);
-    app.openclPlatformCount = 1;
-    OpenClPlatformRecord& p = app.openclPlatforms[0];
+    app.compute.openclPlatforms = NewClPlatformRecords(1);
+    app.compute.openclPlatformCount = 1;
+    OpenClPlatformRecord& p = app.compute.openclPlatforms[0];
     copyTruncated(p.name, "NVIDIA CUDA");
     copyTruncated(p.version, "OpenCL 1.0 CUDA 3.0.1");
     copyTruncated(p.profile, "FULL_PROFILE");
@@ -551,27 +550,37 @@ TEST(ReportGenerator, LinkSectionsOnlyWhenChosenAndReviewsMatchTheModel) {
 
 TEST(ReportGenerator, StoringTwiceKeepsOneCopyAndGrowsTheBuffers) {
   AppFixture f;
-  f.app.reportText = static_cast<char*>(std::calloc(kReportBufferSize, 1));
-  f.app.reportXml = static_cast<char*>(std::calloc(kReportBufferSize, 1));
+  ReportStore store;
+  store.reserve();
+  EXPECT_GE(store.text().capacity(), kReportBufferSize);
+  EXPECT_GE(store.xml().capacity(), kReportBufferSize);
+  EXPECT_TRUE(store.text().empty());
+  EXPECT_FALSE(store.generated());
   ReportSnapshot s = nvidiaSnapshot();
   const ReportDocuments first = BuildReport(s, f.app);
   const ReportDocuments second = BuildReport(s, f.app);
   EXPECT_EQ(first.text, second.text);
   EXPECT_EQ(first.xml, second.xml);
-  ASSERT_TRUE(StoreReport(f.app, first));
-  ASSERT_TRUE(StoreReport(f.app, second));
-  EXPECT_EQ(std::string(f.app.reportText, f.app.reportTextLength), first.text);
-  EXPECT_EQ(std::strlen(f.app.reportText), first.text.size());
-  EXPECT_EQ(std::string(f.app.reportXml, f.app.reportXmlLength), first.xml);
+  ASSERT_TRUE(store.store(first));
+  ASSERT_TRUE(store.store(second));
+  EXPECT_EQ(store.text(), first.text);
+  EXPECT_EQ(std::strlen(store.text().c_str()), first.text.size());
+  EXPECT_EQ(store.xml(), first.xml);
 
   // A report larger than the start-up buffers is kept whole.
   for (int i = 0; i < 5000; ++i) s.extensions.push_back("GL_EXT_long_extension_name_" + std::to_string(i));
   const ReportDocuments big = BuildReport(s, f.app);
   ASSERT_GT(big.text.size(), kReportBufferSize);
-  ASSERT_TRUE(StoreReport(f.app, big));
-  EXPECT_EQ(std::string(f.app.reportText, f.app.reportTextLength), big.text);
-  EXPECT_EQ(std::string(f.app.reportXml, f.app.reportXmlLength), big.xml);
-  EXPECT_EQ(f.app.reportXml[f.app.reportXmlLength], '\0');
+  ASSERT_TRUE(store.store(big));
+  EXPECT_EQ(store.text(), big.text);
+  EXPECT_EQ(store.xml(), big.xml);
+  EXPECT_EQ(store.xml().c_str()[store.xml().size()], '\0');
+
+  store.markGenerated();
+  EXPECT_TRUE(store.generated());
+  store.release();
+  EXPECT_TRUE(store.text().empty());
+  EXPECT_TRUE(store.xml().empty());
 }
 
 TEST(ReportGenerator, LargeReportIsBuiltQuickly) {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_queries.h"
+#include "compute/compute_records.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
@@ -61,7 +61,7 @@ class AllDemosEnvironment : public testing::Environment {
   void SetUp() override { gOwner = testsupport::StartDemoTestProcess("all demos test owner"); }
   void TearDown() override {
     testsupport::EndDemoTestProcess(gOwner);
-    ReleaseOpenCl();
+    ReleaseOpenCl(gApp.compute);
   }
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new AllDemosEnvironment);
@@ -127,8 +127,8 @@ TEST_F(AllDemos, OpenGlEntriesShowFrames) {
 // 64-bit build only (PoCL's CPU device): each OpenCL demo kind on the CPU
 // shows frames; on the GPU it is refused, as there is no GPU device.
 TEST_F(AllDemos, OpenClEntriesShowFramesOnTheCpuAndRefuseTheGpu) {
-  if (ClPlatformCount(gApp) == 0) QueryOpenCl();
-  ASSERT_GE(ClPlatformCount(gApp), 1) << "no OpenCL platform (PoCL expected)";
+  if (ClPlatformCount(gApp.compute) == 0) QueryOpenCl(gApp.compute);
+  ASSERT_GE(ClPlatformCount(gApp.compute), 1) << "no OpenCL platform (PoCL expected)";
   const std::size_t before = RunningDemoCount();
   for (std::size_t index = 0; index < kClDemoCount; ++index) {
     testsupport::ApplyClDemoTestSettings(kWindowW);

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_traits.h"
+#include "compute/compute_queries.h"
+#include "compute/compute_traits.h"
 #include "orvanta/demos/cldemos/cl_demos_rules.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
-#include "orvanta/demos/opencl/cl_api.h"
+#include "compute/cl_api.h"
 #include "tests/support/box_closer.h"
 #include "tests/support/cl_demo_settings.h"
 #include "tests/support/message_pump.h"
@@ -141,7 +141,7 @@ class ClDemoEnvironment : public testing::Environment {
   }
   void TearDown() override {
     StopAllDemos(kDemoShutdownWaitMs);
-    ReleaseOpenCl();  // before the engine and the owner go
+    ReleaseOpenCl(gApp.compute);  // before the engine and the owner go
     testsupport::EndDemoTestProcess(gOwner);
   }
 };
@@ -160,7 +160,7 @@ class ClDemoCase : public testing::Test {
     PumpFor(100);
   }
   static void UseRuntime(const char* scenario) {
-    ReleaseOpenCl();
+    ReleaseOpenCl(gApp.compute);
     if (scenario != nullptr) {
       char folder[MAX_PATH] = {};
       GetModuleFileNameA(nullptr, folder, MAX_PATH);
@@ -168,7 +168,7 @@ class ClDemoCase : public testing::Test {
       path = path.substr(0, path.find_last_of('\\') + 1) + "scenarios\\" + scenario;
       SetEnvironmentVariableA("ORVANTA_SCENARIO", path.c_str());
     }
-    QueryOpenCl();
+    QueryOpenCl(gApp.compute);
   }
   // Starts the kind on the device type; the window, or null.
   HWND Start(ClDemoKind kind, int deviceType) {
@@ -209,8 +209,8 @@ class ClDemosPocl : public ClDemoCase {
  protected:
   void SetUp() override {
     ClDemoCase::SetUp();
-    if (ClPlatformCount(gApp) == 0) UseRuntime(nullptr);
-    ASSERT_GE(ClPlatformCount(gApp), 1) << "no OpenCL platform (PoCL expected)";
+    if (ClPlatformCount(gApp.compute) == 0) UseRuntime(nullptr);
+    ASSERT_GE(ClPlatformCount(gApp.compute), 1) << "no OpenCL platform (PoCL expected)";
   }
 };
 
@@ -435,7 +435,7 @@ class ClDemosNoPlatform : public ClDemoCase {};
 
 TEST_F(ClDemosNoPlatform, EveryEntryIsRefused) {
   UseRuntime(nullptr);
-  ASSERT_EQ(ClPlatformCount(gApp), 0);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 0);
   for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
                           ClDemoKind::SurfaceDeformer}) {
     for (int type : {4, 2}) {
@@ -484,7 +484,7 @@ class ClDemosSharing : public ClDemoCase {
 
 TEST_F(ClDemosSharing, ParticlesAcquireRunFinishAndReleaseEveryFrame) {
   UseRuntime("opencl-gl-sharing.ini");
-  ASSERT_EQ(ClPlatformCount(gApp), 1);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 1);
   TakeEvents();
   HWND window = Start(ClDemoKind::Particles, 2);
   ASSERT_NE(window, nullptr);

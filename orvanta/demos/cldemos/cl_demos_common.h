@@ -8,7 +8,7 @@
 #include "orvanta/demos/gl3kit/gl_window.h"
 #include "orvanta/demos/gl3kit/logo_overlay.h"
 #include "orvanta/demos/launcher/demo_slot.h"
-#include "orvanta/demos/opencl/cl_api.h"
+#include "compute/cl_api.h"
 
 // Loads and releases "OpenCL.dll": false (after the error box "Oooooops!
 // OpenCL is not installed on this system...") when it cannot be loaded.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/messages.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
@@ -24,7 +24,7 @@
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 
 namespace {
@@ -98,7 +98,7 @@ cl_int RunDeformer(DeformerRun& run, const DeformerWork& work, float time, cl_ui
 
 void ORVANTA_CDECL DeformerDemo(DemoSlot& slot) {
   // 1. A platform found at start-up.
-  if (ClPlatformCount(gApp) <= 0) {
+  if (ClPlatformCount(gApp.compute) <= 0) {
     ShowError("%s", kNoOpenClPlatformText);
     return;
   }

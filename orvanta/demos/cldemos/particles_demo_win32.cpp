@@ -20,7 +20,7 @@
 #include "orvanta/demos/gl3kit/logo_overlay.h"
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 
 namespace {

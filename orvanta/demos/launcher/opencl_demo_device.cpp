@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "orvanta/app/compute_records.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
+#include "compute/compute_records.h"
+#include "compute/cl_entry_points.h"
 
 bool FindOpenClDemoDevice(const AppContext& app, int deviceType, OpenClDemoDevice* out) {
   OpenClDemoDevice result{};
@@ -16,19 +16,19 @@ bool FindOpenClDemoDevice(const AppContext& app, int deviceType, OpenClDemoDevic
   const OpenClDeviceRecord* device = nullptr;
   if (deviceType == kOpenClDeviceGpu || deviceType == kOpenClDeviceCpu) {
     const cl_device_type type = static_cast<cl_device_type>(deviceType);
-    platform = ClDemoPlatform(app, type);
+    platform = ClDemoPlatform(app.compute, type);
     if (platform >= 0) {
       const std::int32_t selected = deviceType == kOpenClDeviceGpu ? app.openclGpuDeviceIndex
                                                                    : app.openclCpuDeviceIndex;
-      device = ClDeviceOfType(app, platform, type, selected);
-      if (device == nullptr) device = ClFirstDeviceOfType(app, platform, type);
+      device = ClDeviceOfType(app.compute, platform, type, selected);
+      if (device == nullptr) device = ClFirstDeviceOfType(app.compute, platform, type);
     }
-  } else if (ClFirstPlatformHasDevice(app)) {
+  } else if (ClFirstPlatformHasDevice(app.compute)) {
     platform = 0;
-    device = ClDevice(app, 0, 0);
+    device = ClDevice(app.compute, 0, 0);
   }
   if (device != nullptr) {
-    const OpenClPlatformRecord* record = ClPlatform(app, platform);
+    const OpenClPlatformRecord* record = ClPlatform(app.compute, platform);
     result.found = true;
     result.atiStream200 =
         record != nullptr && std::strstr(record->version, "ATI-Stream-v2.0.0") != nullptr;

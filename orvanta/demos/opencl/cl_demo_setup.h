@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orvanta/app/app_context.h"
-#include "orvanta/demos/opencl/cl_api.h"
+#include "compute/cl_api.h"
 #include "orvanta/demos/opencl/cl_demo_rules.h"
 
 struct ClDemoRequest {

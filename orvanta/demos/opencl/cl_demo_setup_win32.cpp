@@ -6,10 +6,10 @@
 #include <string>
 
 #include "karvex/safe_text.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/compute_traits.h"
+#include "compute/compute_records.h"
+#include "compute/compute_traits.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_kernel_source.h"
 
 namespace {
@@ -65,8 +65,8 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
   objects.deviceType = type;
 
   // 1. Platform: the first one with a device of exactly that type.
-  const std::int32_t platform = ClDemoPlatform(app, type);
-  const OpenClPlatformRecord* record = ClPlatform(app, platform);
+  const std::int32_t platform = ClDemoPlatform(app.compute, type);
+  const OpenClPlatformRecord* record = ClPlatform(app.compute, platform);
   if (record == nullptr || record->platformId == nullptr) {
     return failure(objects, ClSetupStatus::NoPlatform, CL_SUCCESS,
                    "Unable to find a OpenCL %s platform. Bye...", word);
@@ -76,9 +76,9 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
 
   // 4 (chosen first: sharing depends on the device). The platform's devices
   // of exactly that type, as the OpenCL page lists them.
-  const std::int32_t count = ClDeviceCountOfType(app, platform, type);
+  const std::int32_t count = ClDeviceCountOfType(app.compute, platform, type);
   for (std::int32_t i = 0; i < count; ++i) {
-    const OpenClDeviceRecord* d = ClDeviceOfType(app, platform, type, i);
+    const OpenClDeviceRecord* d = ClDeviceOfType(app.compute, platform, type, i);
     if (d != nullptr && d->deviceId != nullptr) objects.devices.push_back(d->deviceId);
   }
   const std::int32_t selection =
@@ -95,7 +95,7 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
   // 2. Sharing.
   if (request.sharingAllowed) {
     objects.sharing = ClSharingWanted(app.clDemoGlInterop != 0, type, record->version,
-                                      ClDeviceOfType(app, platform, type, chosen),
+                                      ClDeviceOfType(app.compute, platform, type, chosen),
                                       ResolveGlSharing);
   }
 

@@ -1,6 +1,6 @@
 // The OpenCL and CUDA start-up queries. OpenCL goes through the entry-point
-// layer (resolved from gApp.openclRuntime); the CUDA driver's entry points
-// are looked up directly and the driver is unloaded again at the end.
+// layer (resolved from the runtime it was handed); the CUDA driver's entry
+// points are looked up directly and the driver is unloaded again at the end.
 #include <windows.h>
 
 #include <cstdarg>
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "karvex/safe_text.h"
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/compute_traits.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
+#include "compute/compute_queries.h"
+#include "compute/compute_records.h"
+#include "compute/compute_runtimes.h"
+#include "compute/compute_traits.h"
+#include "compute/cl_entry_points.h"
 #include "tevrin/mv_trace_mgr.h"
 
 namespace {
@@ -32,8 +32,8 @@ void trace(const char* fmt, ...) {
 
 // Unloads the runtime; the cached entry points die with it.
 void UnloadClRuntime() {
-  if (gApp.openclRuntime != nullptr) FreeLibrary(gApp.openclRuntime);
-  gApp.openclRuntime = nullptr;
+  FreeComputeRuntime(static_cast<HMODULE>(ClEntryPoints::runtime()));
+  ClEntryPoints::useRuntime(nullptr);
   ClEntryPoints::clear();
 }
 
@@ -189,21 +189,20 @@ void ReadDevices(cl_platform_id id, OpenClPlatformRecord& record) {
 
 }  // namespace
 
-void QueryOpenCl() {
-  ReleaseOpenCl();  // a second query starts afresh
+void QueryOpenCl(ComputeInventory& inventory) {
+  ReleaseOpenCl(inventory);  // a second query starts afresh
   // 1. The runtime, loaded once to see that it exists, then for good.
-  HMODULE runtime = LoadLibraryA("OpenCL.dll");
+  if (!OpenClRuntimePresent()) {
+    trace("Could not find OpenCL.dll.");
+    return;
+  }
+  ClEntryPoints::clear();
+  HMODULE runtime = LoadOpenClRuntime();
   if (runtime == nullptr) {
     trace("Could not find OpenCL.dll.");
     return;
   }
-  FreeLibrary(runtime);
-  ClEntryPoints::clear();
-  gApp.openclRuntime = LoadLibraryA("OpenCL.dll");
-  if (gApp.openclRuntime == nullptr) {
-    trace("Could not find OpenCL.dll.");
-    return;
-  }
+  ClEntryPoints::useRuntime(runtime);
 
   // 2-3. Platform count; a failed count is none at all.
   if (!exported(ClEntry::GetPlatformIDs)) {
@@ -231,26 +230,26 @@ void QueryOpenCl() {
   }
   count = UsableHandles(ids, count, available);
   trace("Found %d OpenCL-capable platform.", static_cast<int>(count));
-  gApp.openclPlatforms = NewClPlatformRecords(count);
-  if (count == 0 || gApp.openclPlatforms == nullptr) {
+  inventory.openclPlatforms = NewClPlatformRecords(count);
+  if (count == 0 || inventory.openclPlatforms == nullptr) {
     UnloadClRuntime();
     return;
   }
-  gApp.openclPlatformCount = static_cast<std::int32_t>(count);
+  inventory.openclPlatformCount = static_cast<std::int32_t>(count);
 
   // 5-6. Each platform's texts, then its devices.
   const bool platformInfo = exported(ClEntry::GetPlatformInfo);
   const bool deviceIds = exported(ClEntry::GetDeviceIDs);
   for (cl_uint p = 0; p < count; ++p) {
-    OpenClPlatformRecord& record = gApp.openclPlatforms[p];
+    OpenClPlatformRecord& record = inventory.openclPlatforms[p];
     if (platformInfo) ReadPlatform(ids[p], record);
     if (deviceIds) ReadDevices(ids[p], record);
   }
   // 7. The runtime stays loaded for the demos.
 }
 
-void ReleaseOpenCl() {
-  FreeClPlatformRecords(gApp);
+void ReleaseOpenCl(ComputeInventory& inventory) {
+  FreeClPlatformRecords(inventory);
   UnloadClRuntime();
 }
 
@@ -365,9 +364,9 @@ void ReadCudaDevice(CudaDriver& driver, CUdevice device, CudaDeviceRecord& recor
 
 }  // namespace
 
-void QueryCuda() {
-  ReleaseCuda();  // a second query starts afresh
-  HMODULE library = LoadLibraryA("nvcuda.dll");
+void QueryCuda(ComputeInventory& inventory) {
+  ReleaseCuda(inventory);  // a second query starts afresh
+  HMODULE library = LoadCudaDriver();
   if (library == nullptr) {
     trace("Could not find nvcuda.dll.");
     return;
@@ -378,7 +377,7 @@ void QueryCuda() {
     FreeLibrary(library);
     return;
   }
-  gApp.cudaDeviceCount = 0;
+  inventory.cudaDeviceCount = 0;
   int count = 0;
   auto getCount = driver.get<cuDeviceGetCount_fn>("cuDeviceGetCount");
   if (getCount == nullptr || getCount(&count) != CUDA_SUCCESS) {
@@ -388,21 +387,21 @@ void QueryCuda() {
   if (count < 0) count = 0;
   if (count > kMaxCudaDevices) count = kMaxCudaDevices;
   if (count > 0) {
-    gApp.cudaDevices = NewCudaDeviceRecords(count);
+    inventory.cudaDevices = NewCudaDeviceRecords(count);
     auto getDevice = driver.get<cuDeviceGet_fn>("cuDeviceGet");
     // The list ends at the first device the driver cannot hand out.
     int filled = 0;
-    for (; gApp.cudaDevices != nullptr && getDevice != nullptr && filled < count; ++filled) {
+    for (; inventory.cudaDevices != nullptr && getDevice != nullptr && filled < count; ++filled) {
       CUdevice device = 0;
       if (getDevice(&device, filled) != CUDA_SUCCESS) break;
-      ReadCudaDevice(driver, device, gApp.cudaDevices[filled]);
+      ReadCudaDevice(driver, device, inventory.cudaDevices[filled]);
     }
-    gApp.cudaDeviceCount = filled;
-    if (filled == 0) FreeCudaDeviceRecords(gApp);
+    inventory.cudaDeviceCount = filled;
+    if (filled == 0) FreeCudaDeviceRecords(inventory);
   }
   // The count logged is the number kept.
-  trace("Found %d CUDA-capable devices.", static_cast<int>(gApp.cudaDeviceCount));
+  trace("Found %d CUDA-capable devices.", static_cast<int>(inventory.cudaDeviceCount));
   FreeLibrary(library);
 }
 
-void ReleaseCuda() { FreeCudaDeviceRecords(gApp); }
+void ReleaseCuda(ComputeInventory& inventory) { FreeCudaDeviceRecords(inventory); }

@@ -1,4 +1,4 @@
-#include "orvanta/app/compute_traits.h"
+#include "compute/compute_traits.h"
 
 #include <cinttypes>
 #include <cstring>

@@ -1,6 +1,7 @@
 // Compute-API data read once at start-up (CUDA devices, OpenCL platforms and
-// their devices), kept in the application object for the whole run, and the
-// look-ups the pages, the report and the OpenCL demos use.
+// their devices), kept in one `ComputeInventory` for the whole run (the
+// viewer's is part of its application object), and the look-ups the pages,
+// the report and the OpenCL demos use.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +9,7 @@
 #include <vector>
 
 #include "karvex/opengl_caps.h"
-#include "orvanta/app/app_context.h"
-#include "orvanta/demos/opencl/cl_api.h"
+#include "compute/cl_api.h"
 
 // Sane upper bounds for counts reported by a runtime or driver.
 constexpr std::uint32_t kMaxClPlatforms = 16;
@@ -87,6 +87,15 @@ struct OpenClPlatformRecord {
   std::uint32_t deviceCount;
 };
 
+// What the start-up queries found: the records, owned here (freed by
+// FreeClPlatformRecords and FreeCudaDeviceRecords). Zero-filled: nothing.
+struct ComputeInventory {
+  CudaDeviceRecord* cudaDevices;
+  std::int32_t cudaDeviceCount;
+  OpenClPlatformRecord* openclPlatforms;
+  std::int32_t openclPlatformCount;
+};
+
 // Appends the names of a space-separated extension text, each cut to 127
 // characters: every name is kept, also one after the last space, and runs
 // of spaces give no empty names.
@@ -99,32 +108,32 @@ OpenClPlatformRecord* NewClPlatformRecords(std::uint32_t count);
 OpenClDeviceRecord* NewClDeviceRecords(std::uint32_t count);
 CudaDeviceRecord* NewCudaDeviceRecords(std::int32_t count);
 // Frees every platform's device array and the platform array, and empties
-// the application's OpenCL fields (records only: the runtime is not touched).
-void FreeClPlatformRecords(AppContext& app);
-void FreeCudaDeviceRecords(AppContext& app);
+// the inventory's OpenCL fields (records only: the runtime is not touched).
+void FreeClPlatformRecords(ComputeInventory& app);
+void FreeCudaDeviceRecords(ComputeInventory& app);
 
 // ---- Look-ups (0, false or null for an index out of range or an empty platform) ----
-std::int32_t ClPlatformCount(const AppContext& app);
-const OpenClPlatformRecord* ClPlatform(const AppContext& app, std::int32_t platform);
-bool ClFirstPlatformHasDevice(const AppContext& app);
-cl_platform_id ClPlatformHandle(const AppContext& app, std::int32_t platform);
-const OpenClDeviceRecord* ClDevice(const AppContext& app, std::int32_t platform,
+std::int32_t ClPlatformCount(const ComputeInventory& app);
+const OpenClPlatformRecord* ClPlatform(const ComputeInventory& app, std::int32_t platform);
+bool ClFirstPlatformHasDevice(const ComputeInventory& app);
+cl_platform_id ClPlatformHandle(const ComputeInventory& app, std::int32_t platform);
+const OpenClDeviceRecord* ClDevice(const ComputeInventory& app, std::int32_t platform,
                                    std::int32_t device);
 // Devices whose type is exactly `type` (CL_DEVICE_TYPE_GPU or _CPU).
-bool ClPlatformHasDeviceOfType(const AppContext& app, std::int32_t platform, cl_device_type type);
-std::int32_t ClDeviceCountOfType(const AppContext& app, std::int32_t platform,
+bool ClPlatformHasDeviceOfType(const ComputeInventory& app, std::int32_t platform, cl_device_type type);
+std::int32_t ClDeviceCountOfType(const ComputeInventory& app, std::int32_t platform,
                                  cl_device_type type);
-const OpenClDeviceRecord* ClFirstDeviceOfType(const AppContext& app, std::int32_t platform,
+const OpenClDeviceRecord* ClFirstDeviceOfType(const ComputeInventory& app, std::int32_t platform,
                                               cl_device_type type);
 // The index-th device of exactly that type; null for an index outside the list.
-const OpenClDeviceRecord* ClDeviceOfType(const AppContext& app, std::int32_t platform,
+const OpenClDeviceRecord* ClDeviceOfType(const ComputeInventory& app, std::int32_t platform,
                                          cl_device_type type, std::int32_t index);
-bool ClDeviceHasExtension(const AppContext& app, std::int32_t platform, std::int32_t device,
+bool ClDeviceHasExtension(const ComputeInventory& app, std::int32_t platform, std::int32_t device,
                           const char* name);
 // The platform the OpenCL demos run on for a device type: the first one, in
 // list order, with a device of exactly that type; -1 when none has one. The
 // OpenCL page lists the devices of this platform for the type.
-std::int32_t ClDemoPlatform(const AppContext& app, cl_device_type type);
+std::int32_t ClDemoPlatform(const ComputeInventory& app, cl_device_type type);
 
-std::int32_t CudaDeviceCount(const AppContext& app);
-const CudaDeviceRecord* CudaDevice(const AppContext& app, std::int32_t device);
+std::int32_t CudaDeviceCount(const ComputeInventory& app);
+const CudaDeviceRecord* CudaDevice(const ComputeInventory& app, std::int32_t device);

@@ -1,11 +1,10 @@
-// The entry-point cache, resolved by name from the runtime `openclRuntime`.
+// The entry-point cache, resolved by name from the process's OpenCL runtime.
 #include <windows.h>
 
 #include <atomic>
 #include <initializer_list>
 
-#include "orvanta/app/app_context.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
+#include "compute/cl_entry_points.h"
 
 namespace {
 
@@ -40,11 +39,12 @@ constexpr const char* kNames[ClEntryPoints::kCount] = {
 };
 
 std::atomic<void*> gCache[ClEntryPoints::kCount];
+std::atomic<void*> gRuntime{nullptr};
 
 std::size_t slot(ClEntry entry) { return static_cast<std::size_t>(entry); }
 
 void* lookUp(const char* name) {
-  HMODULE runtime = gApp.openclRuntime;
+  HMODULE runtime = static_cast<HMODULE>(gRuntime.load(std::memory_order_acquire));
   if (runtime == nullptr) return nullptr;
   return reinterpret_cast<void*>(GetProcAddress(runtime, name));
 }
@@ -77,6 +77,10 @@ void* ClEntryPoints::cached(ClEntry entry) {
 void ClEntryPoints::clear() {
   for (std::atomic<void*>& cell : gCache) cell.store(nullptr, std::memory_order_release);
 }
+
+void* ClEntryPoints::runtime() { return gRuntime.load(std::memory_order_acquire); }
+
+void ClEntryPoints::useRuntime(void* module) { gRuntime.store(module, std::memory_order_release); }
 
 bool ResolveGlSharing() {
   bool all = true;

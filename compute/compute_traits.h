@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 
 // A unit: the value is divided by `divisor` and followed by `suffix`.
 struct ValueUnit {

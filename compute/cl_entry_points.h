@@ -1,6 +1,6 @@
 // Every OpenCL call of the program goes through these wrappers. Each one
-// looks its entry point up by name in the runtime `openclRuntime` of the
-// application object on first use and keeps it in one process-wide cache
+// looks its entry point up by name in the process's OpenCL runtime (the
+// module handed to `ClEntryPoints::useRuntime`) on first use and keeps it in one process-wide cache
 // (`ClEntryPoints`); a lookup that fails is tried again on the next call.
 // While an entry point cannot be resolved its wrapper returns the
 // "unresolved" result (-1, or null for the creating calls) without calling
@@ -12,7 +12,7 @@
 
 #include <cstddef>
 
-#include "orvanta/demos/opencl/cl_api.h"
+#include "compute/cl_api.h"
 
 // Result of a wrapper whose entry point cannot be resolved.
 constexpr cl_int kClUnresolved = -1;
@@ -61,6 +61,10 @@ class ClEntryPoints {
   static void* cached(ClEntry entry);
   // Forgets every pointer (the runtime is being unloaded).
   static void clear();
+  // The runtime the lookups go to (an HMODULE; null: none), and its
+  // replacement. Replacing it keeps the cache: clear() goes with an unload.
+  static void* runtime();
+  static void useRuntime(void* module);
 };
 
 // Looks up the four OpenGL sharing entry points in the runtime (replacing

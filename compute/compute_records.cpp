@@ -1,4 +1,4 @@
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 
 #include <cstring>
 #include <new>
@@ -32,7 +32,7 @@ CudaDeviceRecord* NewCudaDeviceRecords(std::int32_t count) {
                     : new (std::nothrow) CudaDeviceRecord[static_cast<std::size_t>(count)]();
 }
 
-void FreeClPlatformRecords(AppContext& app) {
+void FreeClPlatformRecords(ComputeInventory& app) {
   if (app.openclPlatforms != nullptr) {
     for (std::int32_t p = 0; p < app.openclPlatformCount; ++p) {
       delete[] app.openclPlatforms[p].devices;
@@ -45,33 +45,33 @@ void FreeClPlatformRecords(AppContext& app) {
   app.openclPlatformCount = 0;
 }
 
-void FreeCudaDeviceRecords(AppContext& app) {
+void FreeCudaDeviceRecords(ComputeInventory& app) {
   delete[] app.cudaDevices;
   app.cudaDevices = nullptr;
   app.cudaDeviceCount = 0;
 }
 
-std::int32_t ClPlatformCount(const AppContext& app) {
+std::int32_t ClPlatformCount(const ComputeInventory& app) {
   return app.openclPlatforms != nullptr && app.openclPlatformCount > 0 ? app.openclPlatformCount
                                                                        : 0;
 }
 
-const OpenClPlatformRecord* ClPlatform(const AppContext& app, std::int32_t platform) {
+const OpenClPlatformRecord* ClPlatform(const ComputeInventory& app, std::int32_t platform) {
   if (platform < 0 || platform >= ClPlatformCount(app)) return nullptr;
   return &app.openclPlatforms[platform];
 }
 
-bool ClFirstPlatformHasDevice(const AppContext& app) {
+bool ClFirstPlatformHasDevice(const ComputeInventory& app) {
   const OpenClPlatformRecord* p = ClPlatform(app, 0);
   return p != nullptr && p->devices != nullptr && p->deviceCount > 0;
 }
 
-cl_platform_id ClPlatformHandle(const AppContext& app, std::int32_t platform) {
+cl_platform_id ClPlatformHandle(const ComputeInventory& app, std::int32_t platform) {
   const OpenClPlatformRecord* p = ClPlatform(app, platform);
   return p != nullptr ? p->platformId : nullptr;
 }
 
-const OpenClDeviceRecord* ClDevice(const AppContext& app, std::int32_t platform,
+const OpenClDeviceRecord* ClDevice(const ComputeInventory& app, std::int32_t platform,
                                    std::int32_t device) {
   const OpenClPlatformRecord* p = ClPlatform(app, platform);
   if (p == nullptr || p->devices == nullptr || device < 0 ||
@@ -81,7 +81,7 @@ const OpenClDeviceRecord* ClDevice(const AppContext& app, std::int32_t platform,
   return &p->devices[device];
 }
 
-const OpenClDeviceRecord* ClDeviceOfType(const AppContext& app, std::int32_t platform,
+const OpenClDeviceRecord* ClDeviceOfType(const ComputeInventory& app, std::int32_t platform,
                                          cl_device_type type, std::int32_t index) {
   const OpenClPlatformRecord* p = ClPlatform(app, platform);
   if (p == nullptr || p->devices == nullptr || index < 0) return nullptr;
@@ -94,7 +94,7 @@ const OpenClDeviceRecord* ClDeviceOfType(const AppContext& app, std::int32_t pla
   return nullptr;
 }
 
-std::int32_t ClDeviceCountOfType(const AppContext& app, std::int32_t platform,
+std::int32_t ClDeviceCountOfType(const ComputeInventory& app, std::int32_t platform,
                                  cl_device_type type) {
   const OpenClPlatformRecord* p = ClPlatform(app, platform);
   if (p == nullptr || p->devices == nullptr) return 0;
@@ -105,33 +105,33 @@ std::int32_t ClDeviceCountOfType(const AppContext& app, std::int32_t platform,
   return count;
 }
 
-bool ClPlatformHasDeviceOfType(const AppContext& app, std::int32_t platform, cl_device_type type) {
+bool ClPlatformHasDeviceOfType(const ComputeInventory& app, std::int32_t platform, cl_device_type type) {
   return ClDeviceOfType(app, platform, type, 0) != nullptr;
 }
 
-const OpenClDeviceRecord* ClFirstDeviceOfType(const AppContext& app, std::int32_t platform,
+const OpenClDeviceRecord* ClFirstDeviceOfType(const ComputeInventory& app, std::int32_t platform,
                                               cl_device_type type) {
   return ClDeviceOfType(app, platform, type, 0);
 }
 
-bool ClDeviceHasExtension(const AppContext& app, std::int32_t platform, std::int32_t device,
+bool ClDeviceHasExtension(const ComputeInventory& app, std::int32_t platform, std::int32_t device,
                           const char* name) {
   const OpenClDeviceRecord* d = ClDevice(app, platform, device);
   return d != nullptr && ClExtensionListed(d->extensions, name);
 }
 
-std::int32_t ClDemoPlatform(const AppContext& app, cl_device_type type) {
+std::int32_t ClDemoPlatform(const ComputeInventory& app, cl_device_type type) {
   for (std::int32_t p = 0; p < ClPlatformCount(app); ++p) {
     if (ClPlatformHasDeviceOfType(app, p, type)) return p;
   }
   return -1;
 }
 
-std::int32_t CudaDeviceCount(const AppContext& app) {
+std::int32_t CudaDeviceCount(const ComputeInventory& app) {
   return app.cudaDevices != nullptr && app.cudaDeviceCount > 0 ? app.cudaDeviceCount : 0;
 }
 
-const CudaDeviceRecord* CudaDevice(const AppContext& app, std::int32_t device) {
+const CudaDeviceRecord* CudaDevice(const ComputeInventory& app, std::int32_t device) {
   if (device < 0 || device >= CudaDeviceCount(app)) return nullptr;
   return &app.cudaDevices[device];
 }
