@@ -10,7 +10,7 @@
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/extension_database.h"
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/app/opengl_page_texts.h"
 #include "orvanta/app/opengl_page_win32.h"
 #include "orvanta/app/web_addresses.h"

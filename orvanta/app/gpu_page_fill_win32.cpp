@@ -4,7 +4,7 @@
 #include "karvex/safe_text.h"
 #include "orvanta/app/gpu_page_win32.h"
 #include "orvanta/app/pages.h"
-#include "orvanta/app/shell_open_win32.h"
+#include "orvanta/shared/shell_open_win32.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
 void ApplyComputeBoxes(HWND dlg, const ComputeBoxes& boxes) {

@@ -5,7 +5,7 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/validation_submit_win32.h"
 #include "orvanta/app/web_addresses.h"

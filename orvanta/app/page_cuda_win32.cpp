@@ -6,7 +6,7 @@
 #include "orvanta/app/compute_pages_win32.h"
 #include "compute/compute_records.h"
 #include "compute/compute_traits.h"
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/web_addresses.h"
 #include "orvanta/resources/compute_page_ids.h"

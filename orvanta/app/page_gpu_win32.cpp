@@ -13,7 +13,7 @@
 #include "orvanta/app/gpu_page_texts.h"
 #include "orvanta/app/gpu_page_win32.h"
 #include "orvanta/app/main_window.h"
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/physx_probe.h"
 #include "orvanta/app/web_addresses.h"

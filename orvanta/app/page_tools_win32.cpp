@@ -15,7 +15,7 @@
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/engine_lock_wait_win32.h"
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/report_dialog_win32.h"
 #include "orvanta/app/tools_page_texts.h"

@@ -11,7 +11,7 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/app/report_dialog_win32.h"
 #include "orvanta/app/report_export_win32.h"
 #include "orvanta/app/report_store.h"

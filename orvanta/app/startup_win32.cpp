@@ -16,7 +16,7 @@
 #include "orvanta/app/command_line.h"
 #include "compute/compute_queries.h"
 #include "orvanta/app/main_window.h"
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/app/report_export_win32.h"
 #include "orvanta/app/report_store.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
@@ -189,7 +189,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   ParseCommandLine(gApp, commandLine);
   bool frameTimesTooLong = false;
   const std::string frameTimesFolder = ParseFrameTimesFolder(commandLine, &frameTimesTooLong);
-  Karvexnm::copyTruncated(gApp.frameTimesFolder, frameTimesFolder.c_str());
+  Karvexnm::copyTruncated(gApp.launch.frameTimesFolder, frameTimesFolder.c_str());
   if (frameTimesTooLong) {
     log->logTrace(Maravel_nsp::MV_TRACE_WARNING, "The /frametimes= folder is too long: no frame times are written.");
   }

@@ -243,11 +243,11 @@ TEST_F(ComputeDoubles, AbsurdCountsAndFailedFetchesKeepWhatIsReal) {
   ClDemoRequest request;
   request.kernelName = "k";
   request.embeddedSource = "__kernel void k(__global int* o) { }";
-  ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.status, ClSetupStatus::NoPlatform);
   EXPECT_EQ(r.message, "Unable to find a OpenCL GPU platform. Bye...");
   request.deviceType = CL_DEVICE_TYPE_CPU;
-  r = ClDemoSetup(gApp, request, objects);
+  r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.message, "Unable to find a OpenCL CPU platform. Bye...");
   EXPECT_EQ(objects.context, nullptr);
 }
@@ -347,7 +347,7 @@ TEST_F(ComputeDoubles, SetUpSharesWithOpenGlAndReleasesInReverseOrder) {
   ASSERT_EQ(ClPlatformCount(gApp.compute), 2);
   testgl::HiddenGlContext gl;
   ASSERT_TRUE(gl.makeCurrent()) << "no OpenGL context";
-  gApp.clDemoGlInterop = 1;
+  gApp.demoSettings.clDemoGlInterop = 1;
   events();
 
   ClDemoRequest request;
@@ -358,7 +358,7 @@ TEST_F(ComputeDoubles, SetUpSharesWithOpenGlAndReleasesInReverseOrder) {
   request.kernelName = "Fill";
   request.sharingAllowed = true;
   ClDemoObjects objects;
-  const ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  const ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_TRUE(objects.sharing);
   EXPECT_EQ(objects.platformIndex, 0);
@@ -402,12 +402,12 @@ TEST_F(ComputeDoubles, SetUpPicksTheSelectedDeviceOfThatType) {
   for (const Case& c : {Case{CL_DEVICE_TYPE_GPU, 1, 0, 1, 16}, Case{CL_DEVICE_TYPE_GPU, 3, 0, 0, 1024},
                         Case{CL_DEVICE_TYPE_GPU, -1, 0, 0, 1024},
                         Case{CL_DEVICE_TYPE_CPU, 0, 1, 0, 8192}}) {
-    gApp.openclGpuDeviceIndex = c.type == CL_DEVICE_TYPE_GPU ? c.selection : 0;
-    gApp.openclCpuDeviceIndex = c.type == CL_DEVICE_TYPE_CPU ? c.selection : 0;
+    gApp.demoSettings.openclGpuDeviceIndex = c.type == CL_DEVICE_TYPE_GPU ? c.selection : 0;
+    gApp.demoSettings.openclCpuDeviceIndex = c.type == CL_DEVICE_TYPE_CPU ? c.selection : 0;
     request.deviceType = c.type;
     events();
     ClDemoObjects objects;
-    const ClSetupResult r = ClDemoSetup(gApp, request, objects);
+    const ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(objects.platformIndex, c.platform);
     EXPECT_EQ(objects.device, gApp.compute.openclPlatforms[c.platform].devices[c.device].deviceId)
@@ -426,11 +426,11 @@ TEST_F(ComputeDoubles, SetUpPicksTheSelectedDeviceOfThatType) {
   EXPECT_EQ(ClGroup2d(16).x, 1u);
   EXPECT_EQ(ClGroup2d(16).y, 16u);
   // Without the explicit work-group size the kernel's maximum is not asked.
-  gApp.clDemoExplicitWorkgroupSize = 0;
+  gApp.demoSettings.clDemoExplicitWorkgroupSize = 0;
   ClDemoObjects objects;
   request.deviceType = CL_DEVICE_TYPE_GPU;
-  gApp.openclGpuDeviceIndex = 1;
-  ASSERT_TRUE(ClDemoSetup(gApp, request, objects).ok());
+  gApp.demoSettings.openclGpuDeviceIndex = 1;
+  ASSERT_TRUE(ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects).ok());
   EXPECT_EQ(objects.maxGroupSize, 1024u);
   ClDemoRelease(objects);
 }
@@ -470,7 +470,7 @@ TEST_F(ComputeDoubles, EveryFailingStepSaysWhyAndLeavesNothingBehind) {
     request.embeddedSource = c.embedded;
     request.kernelName = c.kernel;
     ClDemoObjects objects;
-    const ClSetupResult r = ClDemoSetup(gApp, request, objects);
+    const ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_EQ(r.clError, c.error) << c.what;
     EXPECT_EQ(r.message, c.message) << c.what;
@@ -488,7 +488,7 @@ TEST_F(ComputeDoubles, EveryFailingStepSaysWhyAndLeavesNothingBehind) {
   request.embeddedSource = kKernels;
   request.kernelName = "Other";
   ClDemoObjects objects;
-  const ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  const ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_TRUE(r.ok()) << r.message;
   EXPECT_TRUE(r.message.empty());
   ClDemoRelease(objects);

@@ -120,7 +120,7 @@ TEST_F(Pocl, ATinyKernelRunsWithTheLocalSizeRule) {
   ASSERT_EQ(ClPlatformCount(gApp.compute), 1);
   testgl::HiddenGlContext gl;
   ASSERT_TRUE(gl.makeCurrent());
-  gApp.clDemoGlInterop = 1;  // asked for, but PoCL's device cannot share with OpenGL
+  gApp.demoSettings.clDemoGlInterop = 1;  // asked for, but PoCL's device cannot share with OpenGL
 
   const std::string file = writeFile("tiny.cl", kTinyKernels);
   ClDemoRequest request;
@@ -130,7 +130,7 @@ TEST_F(Pocl, ATinyKernelRunsWithTheLocalSizeRule) {
   request.kernelName = "Square";
   request.sharingAllowed = true;
   ClDemoObjects objects;
-  ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_FALSE(objects.sharing);
   ASSERT_GT(objects.maxGroupSize, 1u);
@@ -173,7 +173,7 @@ TEST_F(Pocl, ATinyKernelRunsWithTheLocalSizeRule) {
 
   // The two-dimensional kernel with groupX x groupY.
   request.kernelName = "Mark";
-  r = ClDemoSetup(gApp, request, objects);
+  r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   ASSERT_TRUE(r.ok()) << r.message;
   const ClGroupSize group = ClGroup2d(objects.maxGroupSize);
   ASSERT_LE(static_cast<std::uint64_t>(group.x) * group.y, objects.maxGroupSize);
@@ -209,7 +209,7 @@ TEST_F(Pocl, BuildErrorsAndMissingKernelsAreReported) {
   request.programFile = broken.c_str();
   request.kernelName = "Square";
   ClDemoObjects objects;
-  ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.status, ClSetupStatus::BuildFailed);
   EXPECT_EQ(r.clError, CL_BUILD_PROGRAM_FAILURE);
   EXPECT_EQ(r.message.rfind("CL kernel compil error: ", 0), 0u) << r.message;
@@ -219,7 +219,7 @@ TEST_F(Pocl, BuildErrorsAndMissingKernelsAreReported) {
   const std::string other = writeFile("other.cl", kTinyKernels);
   request.programFile = other.c_str();
   request.kernelName = "QJuliaKernel";
-  r = ClDemoSetup(gApp, request, objects);
+  r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.status, ClSetupStatus::KernelFailed);
   EXPECT_EQ(r.clError, CL_INVALID_KERNEL_NAME);
   EXPECT_EQ(r.message, "OpenCL kernel QJuliaKernel creation failed (CL error = -46). Bye...");
@@ -228,7 +228,7 @@ TEST_F(Pocl, BuildErrorsAndMissingKernelsAreReported) {
   // PoCL has no GPU device: the GPU entries find no platform.
   request.deviceType = CL_DEVICE_TYPE_GPU;
   request.kernelName = "Square";
-  r = ClDemoSetup(gApp, request, objects);
+  r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.message, "Unable to find a OpenCL GPU platform. Bye...");
 }
 
@@ -253,7 +253,7 @@ TEST_F(NoPlatform, OpenClLoadsButFindsNoPlatform) {
   request.deviceType = CL_DEVICE_TYPE_CPU;
   request.embeddedSource = kTinyKernels;
   request.kernelName = "Square";
-  EXPECT_EQ(ClDemoSetup(gApp, request, objects).message,
+  EXPECT_EQ(ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects).message,
             "Unable to find a OpenCL CPU platform. Bye...");
 }
 

@@ -108,10 +108,10 @@ class AllDemos : public testing::Test {
 };
 
 TEST_F(AllDemos, OpenGlEntriesShowFrames) {
-  gApp.demoWindowWidth = kWindowW;
-  gApp.demoWindowHeight = kWindowH;
+  gApp.demoSettings.demoWindowWidth = kWindowW;
+  gApp.demoSettings.demoWindowHeight = kWindowH;
   for (std::size_t entry = 0; entry < kGlDemoCount; ++entry) {
-    gApp.demoList = GlDemoList();
+    gApp.launch.demoList = GlDemoList();
     const std::string title = GlDemoList()[entry].title;
     HWND window = nullptr;
     ASSERT_TRUE(StartGlDemo(gOwner, &GlDemoSlot(entry), static_cast<std::int32_t>(entry),
@@ -132,7 +132,7 @@ TEST_F(AllDemos, OpenClEntriesShowFramesOnTheCpuAndRefuseTheGpu) {
   const std::size_t before = RunningDemoCount();
   for (std::size_t index = 0; index < kClDemoCount; ++index) {
     testsupport::ApplyClDemoTestSettings(kWindowW);
-    gApp.demoWindowHeight = kWindowH;
+    gApp.demoSettings.demoWindowHeight = kWindowH;
     const std::string title = ClDemoList()[index].title;
     const auto kind = static_cast<ClDemoKind>(index / 2);
     const int deviceType = index % 2 == 0 ? 4 : 2;

@@ -36,7 +36,7 @@ class KernelRun {
     request.deviceType = CL_DEVICE_TYPE_CPU;
     request.embeddedSource = source;
     request.kernelName = kernel;
-    result_ = ClDemoSetup(gApp, request, cl);
+    result_ = ClDemoSetup(gApp.compute, gApp.demoSettings, request, cl);
   }
   ~KernelRun() {
     for (cl_mem m : mems_) clReleaseMemObject(m);
@@ -91,7 +91,7 @@ class ClKernels : public testing::Test {
   static void TearDownTestSuite() { ReleaseOpenCl(gApp.compute); }
   void SetUp() override {
     ASSERT_GE(ClPlatformCount(gApp.compute), 1) << "no OpenCL platform (PoCL expected)";
-    gApp.clDemoExplicitWorkgroupSize = 1;
+    gApp.demoSettings.clDemoExplicitWorkgroupSize = 1;
   }
 };
 

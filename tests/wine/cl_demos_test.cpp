@@ -137,7 +137,7 @@ class ClDemoEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     gOwner = testsupport::StartDemoTestProcess("cl demos test owner", false);
-    gApp.demoList = ClDemoList();
+    gApp.launch.demoList = ClDemoList();
   }
   void TearDown() override {
     StopAllDemos(kDemoShutdownWaitMs);
@@ -251,7 +251,7 @@ TEST_F(ClDemosPocl, ParticlesFillTheCentreOnceTheMouseLeavesIt) {
   const int before = gFrame.litNearProbe.load();
   // The cursor moves 160 pixels to the left: the pull to the centre is no
   // longer opposed there, and the cursor's own neighbourhood empties.
-  gApp.demoMouseX = slot.clientWidth / 2 - 160;
+  gApp.launch.demoMouseX = slot.clientWidth / 2 - 160;
   const int seen = gFrame.frames.load();
   ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seen + 30; }, 60000));
   const int centreAfter = gFrame.litNearProbe.load();
@@ -268,7 +268,7 @@ TEST_F(ClDemosPocl, ParticlesFillTheCentreOnceTheMouseLeavesIt) {
 }
 
 TEST_F(ClDemosPocl, JuliaStillFramesAreEqualAndTheCentreIsLit) {
-  gApp.clJuliaAnimated = 0;
+  gApp.demoSettings.clJuliaAnimated = 0;
   HWND window = Start(ClDemoKind::JuliaSet, 2);
   ASSERT_NE(window, nullptr);
   RunUntilTitled(ClDemoKind::JuliaSet, window, " - OpenCL CPU - 4D Quaternion Julia - FPS=", 5);
@@ -293,7 +293,7 @@ TEST_F(ClDemosPocl, JuliaAnimatedFramesChange) {
 class PostFxKernels : public ClDemosPocl, public testing::WithParamInterface<int> {};
 
 TEST_P(PostFxKernels, TheBlurredTorusOnGrey) {
-  gApp.clDemoUseLocalMem = static_cast<std::uint8_t>(GetParam());
+  gApp.demoSettings.clDemoUseLocalMem = static_cast<std::uint8_t>(GetParam());
   ApplyClDemoTestSettings(GetParam() != 0 ? 203 : 200);
   HWND window = Start(ClDemoKind::PostFx, 2);
   ASSERT_NE(window, nullptr);
@@ -301,7 +301,7 @@ TEST_P(PostFxKernels, TheBlurredTorusOnGrey) {
   const int seen = gFrame.frames.load();
   ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seen + 2; }, 60000));
   Stop(ClDemoKind::PostFx);
-  gApp.clDemoUseLocalMem = 0;
+  gApp.demoSettings.clDemoUseLocalMem = 0;
   SaveShot(GetParam() != 0 ? "postfx-local" : "postfx");
   if (GetParam() != 0) {
     EXPECT_NE(ClDemoSlot(ClDemoKind::PostFx).clientWidth % 16, 0);
@@ -332,12 +332,12 @@ TEST_F(ClDemosPocl, DeformerDrawsAMovingSurfaceOnGrey) {
 }
 
 TEST_F(ClDemosPocl, DeformerWithoutDrawingShowsOnlyGreyTheLogoAndTheRate) {
-  gApp.glRenderInClDemos = 0;
+  gApp.demoSettings.glRenderInClDemos = 0;
   HWND window = Start(ClDemoKind::SurfaceDeformer, 2);
   ASSERT_NE(window, nullptr);
   RunUntilTitled(ClDemoKind::SurfaceDeformer, window, " - OpenCL CPU - Surface Deformer - FPS=", 4);
   Stop(ClDemoKind::SurfaceDeformer);
-  gApp.glRenderInClDemos = 1;
+  gApp.demoSettings.glRenderInClDemos = 1;
   EXPECT_EQ(gFrame.offGrey.load(), 0) << "something besides the logo was drawn";
   EXPECT_EQ(gFrame.distinctChecksums.load(), 0);
 }
@@ -409,11 +409,11 @@ TEST_F(ClDemosPocl, FiguresFrameRatesAt640x480) {
   ApplyDefaultValues(gApp);
   gApp.instance = GetModuleHandleA(nullptr);
   ApplyClDemoTestSettings(640);
-  gApp.demoWindowHeight = 480;
-  gApp.clParticlesCpu = 1000000;
-  gApp.clJuliaRttSize = 512;
-  gApp.clSurfaceSegsX = 511;
-  gApp.clSurfaceSegsZ = 511;
+  gApp.demoSettings.demoWindowHeight = 480;
+  gApp.demoSettings.clParticlesCpu = 1000000;
+  gApp.demoSettings.clJuliaRttSize = 512;
+  gApp.demoSettings.clSurfaceSegsX = 511;
+  gApp.demoSettings.clSurfaceSegsZ = 511;
   UseRuntime(nullptr);
   for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
                           ClDemoKind::SurfaceDeformer}) {
@@ -478,7 +478,7 @@ class ClDemosSharing : public ClDemoCase {
  protected:
   void SetUp() override {
     ClDemoCase::SetUp();
-    gApp.clDemoGlInterop = 1;
+    gApp.demoSettings.clDemoGlInterop = 1;
   }
 };
 
@@ -512,7 +512,7 @@ TEST_F(ClDemosSharing, ParticlesAcquireRunFinishAndReleaseEveryFrame) {
 
 TEST_F(ClDemosSharing, WithoutInteropTheParticlesTravelThroughHostMemory) {
   UseRuntime("opencl-gl-sharing.ini");
-  gApp.clDemoGlInterop = 0;
+  gApp.demoSettings.clDemoGlInterop = 0;
   TakeEvents();
   HWND window = Start(ClDemoKind::Particles, 2);
   ASSERT_NE(window, nullptr);
@@ -561,10 +561,10 @@ TEST_F(ClDemosSharing, JuliaCopiesIntoTheSharedTextureBetweenAcquireAndRelease) 
 
 TEST_F(ClDemosSharing, DeformerCheckKernelReadsOneFloatPerVertexWhenASineWorkloadIsSet) {
   UseRuntime("opencl-gl-sharing.ini");
-  gApp.clKernelWorkloadSinCheck = 1;
-  gApp.clKernelWorkload = 2;
+  gApp.demoSettings.clKernelWorkloadSinCheck = 1;
+  gApp.demoSettings.clKernelWorkload = 2;
   for (int workload : {2, 0}) {
-    gApp.clKernelWorkload = workload;
+    gApp.demoSettings.clKernelWorkload = workload;
     TakeEvents();
     ResetFrames();
     HWND window = Start(ClDemoKind::SurfaceDeformer, 2);
@@ -600,20 +600,20 @@ TEST_F(ClDemosSharing, AFailedDeformerRunEndsTheDemoBeforeAnyReadBack) {
 
 TEST_F(ClDemosSharing, SizesBeyondTheDeviceAreRefusedWithTheirNumbers) {
   UseRuntime("opencl-small-device.ini");
-  gApp.clDemoGlInterop = 0;
-  gApp.clParticlesCpu = 1000000;
+  gApp.demoSettings.clDemoGlInterop = 0;
+  gApp.demoSettings.clParticlesCpu = 1000000;
   ASSERT_NE(Start(ClDemoKind::Particles, 2), nullptr);
   EXPECT_EQ(DemoError(ClDemoKind::Particles),
             "The OpenCL particle state buffer of 32000000 bytes is larger than the OpenCL CPU "
             "device allows (1048576 bytes).\n\rBye...");
-  gApp.clJuliaRttSize = 1024;  // 4 MB: within the host, beyond the device
+  gApp.demoSettings.clJuliaRttSize = 1024;  // 4 MB: within the host, beyond the device
   ASSERT_NE(Start(ClDemoKind::JuliaSet, 2), nullptr);
   EXPECT_EQ(DemoError(ClDemoKind::JuliaSet),
             "The OpenCL Julia image buffer of 4194304 bytes is larger than the OpenCL CPU "
             "device allows (1048576 bytes).\n\rBye...");
   // 4096 x 4096 segments: 16785409 vertices of 16 bytes.
-  gApp.clSurfaceSegsX = 4096;
-  gApp.clSurfaceSegsZ = 4096;
+  gApp.demoSettings.clSurfaceSegsX = 4096;
+  gApp.demoSettings.clSurfaceSegsZ = 4096;
   ASSERT_NE(Start(ClDemoKind::SurfaceDeformer, 2), nullptr);
   EXPECT_EQ(DemoError(ClDemoKind::SurfaceDeformer),
             "The OpenCL surface vertex buffer of 268566544 bytes is larger than the OpenCL CPU "

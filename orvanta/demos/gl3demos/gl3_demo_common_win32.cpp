@@ -1,7 +1,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 
 namespace {

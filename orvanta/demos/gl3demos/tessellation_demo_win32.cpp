@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"

@@ -1,7 +1,7 @@
 // "GL 3.x - Triangle of Death": one coloured triangle per frame.
 #include <windows.h>
 
-#include "orvanta/app/messages.h"
+#include "orvanta/shared/messages.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <new>
 
-#include "orvanta/app/app_handles.h"
-#include "orvanta/app/stopwatch.h"
+#include "orvanta/shared/handles.h"
+#include "orvanta/shared/stopwatch.h"
 #include "orvanta/demos/launcher/demo_stats_frame_times.h"
 
 #if defined(_WIN32)

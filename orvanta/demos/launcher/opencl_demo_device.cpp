@@ -10,25 +10,25 @@
 #include "compute/compute_records.h"
 #include "compute/cl_entry_points.h"
 
-bool FindOpenClDemoDevice(const AppContext& app, int deviceType, OpenClDemoDevice* out) {
+bool FindOpenClDemoDevice(const ComputeInventory& compute, const DemoSettings& settings, int deviceType, OpenClDemoDevice* out) {
   OpenClDemoDevice result{};
   std::int32_t platform = -1;
   const OpenClDeviceRecord* device = nullptr;
   if (deviceType == kOpenClDeviceGpu || deviceType == kOpenClDeviceCpu) {
     const cl_device_type type = static_cast<cl_device_type>(deviceType);
-    platform = ClDemoPlatform(app.compute, type);
+    platform = ClDemoPlatform(compute, type);
     if (platform >= 0) {
-      const std::int32_t selected = deviceType == kOpenClDeviceGpu ? app.openclGpuDeviceIndex
-                                                                   : app.openclCpuDeviceIndex;
-      device = ClDeviceOfType(app.compute, platform, type, selected);
-      if (device == nullptr) device = ClFirstDeviceOfType(app.compute, platform, type);
+      const std::int32_t selected = deviceType == kOpenClDeviceGpu ? settings.openclGpuDeviceIndex
+                                                                   : settings.openclCpuDeviceIndex;
+      device = ClDeviceOfType(compute, platform, type, selected);
+      if (device == nullptr) device = ClFirstDeviceOfType(compute, platform, type);
     }
-  } else if (ClFirstPlatformHasDevice(app.compute)) {
+  } else if (ClFirstPlatformHasDevice(compute)) {
     platform = 0;
-    device = ClDevice(app.compute, 0, 0);
+    device = ClDevice(compute, 0, 0);
   }
   if (device != nullptr) {
-    const OpenClPlatformRecord* record = ClPlatform(app.compute, platform);
+    const OpenClPlatformRecord* record = ClPlatform(compute, platform);
     result.found = true;
     result.atiStream200 =
         record != nullptr && std::strstr(record->version, "ATI-Stream-v2.0.0") != nullptr;

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
+#include "compute/compute_records.h"
+#include "orvanta/demos/demo_settings.h"
 #include "compute/cl_api.h"
 #include "orvanta/demos/opencl/cl_demo_rules.h"
 
@@ -65,7 +66,7 @@ struct ClSetupResult {
 // Runs the set-up for the application's start-up records and settings
 // (`clDemoGlInterop`, `clDemoExplicitWorkgroupSize`, the device selections
 // of the OpenCL page). On failure `objects` holds nothing to release.
-ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
+ClSetupResult ClDemoSetup(const ComputeInventory& compute, const DemoSettings& settings, const ClDemoRequest& request,
                           ClDemoObjects& objects);
 
 // Releases the kernel, program, command queue and context, in that order

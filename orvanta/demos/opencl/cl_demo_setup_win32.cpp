@@ -56,7 +56,7 @@ std::string buildLog(cl_program program, cl_device_id device) {
 
 }  // namespace
 
-ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
+ClSetupResult ClDemoSetup(const ComputeInventory& compute, const DemoSettings& settings, const ClDemoRequest& request,
                           ClDemoObjects& objects) {
   objects = ClDemoObjects();
   const cl_device_type type =
@@ -65,8 +65,8 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
   objects.deviceType = type;
 
   // 1. Platform: the first one with a device of exactly that type.
-  const std::int32_t platform = ClDemoPlatform(app.compute, type);
-  const OpenClPlatformRecord* record = ClPlatform(app.compute, platform);
+  const std::int32_t platform = ClDemoPlatform(compute, type);
+  const OpenClPlatformRecord* record = ClPlatform(compute, platform);
   if (record == nullptr || record->platformId == nullptr) {
     return failure(objects, ClSetupStatus::NoPlatform, CL_SUCCESS,
                    "Unable to find a OpenCL %s platform. Bye...", word);
@@ -76,13 +76,13 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
 
   // 4 (chosen first: sharing depends on the device). The platform's devices
   // of exactly that type, as the OpenCL page lists them.
-  const std::int32_t count = ClDeviceCountOfType(app.compute, platform, type);
+  const std::int32_t count = ClDeviceCountOfType(compute, platform, type);
   for (std::int32_t i = 0; i < count; ++i) {
-    const OpenClDeviceRecord* d = ClDeviceOfType(app.compute, platform, type, i);
+    const OpenClDeviceRecord* d = ClDeviceOfType(compute, platform, type, i);
     if (d != nullptr && d->deviceId != nullptr) objects.devices.push_back(d->deviceId);
   }
   const std::int32_t selection =
-      type == CL_DEVICE_TYPE_GPU ? app.openclGpuDeviceIndex : app.openclCpuDeviceIndex;
+      type == CL_DEVICE_TYPE_GPU ? settings.openclGpuDeviceIndex : settings.openclCpuDeviceIndex;
   const std::int32_t chosen =
       ClChosenDeviceIndex(selection, static_cast<std::int32_t>(objects.devices.size()));
   if (chosen < 0) {
@@ -94,8 +94,8 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
 
   // 2. Sharing.
   if (request.sharingAllowed) {
-    objects.sharing = ClSharingWanted(app.clDemoGlInterop != 0, type, record->version,
-                                      ClDeviceOfType(app.compute, platform, type, chosen),
+    objects.sharing = ClSharingWanted(settings.clDemoGlInterop != 0, type, record->version,
+                                      ClDeviceOfType(compute, platform, type, chosen),
                                       ResolveGlSharing);
   }
 
@@ -164,7 +164,7 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
   }
 
   // 11. The kernel's maximum work-group size (a size_t, narrowed).
-  if (app.clDemoExplicitWorkgroupSize != 0) {
+  if (settings.clDemoExplicitWorkgroupSize != 0) {
     std::size_t groupSize = 1024;
     error = clGetKernelWorkGroupInfo(objects.kernel, objects.device, CL_KERNEL_WORK_GROUP_SIZE,
                                      sizeof groupSize, &groupSize, nullptr);

@@ -1,7 +1,7 @@
 // The system clock of the stopwatch: performance counter, affinity, tick count.
 #include <windows.h>
 
-#include "orvanta/app/stopwatch.h"
+#include "orvanta/shared/stopwatch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "orvanta/app/stopwatch.h"
+#include "orvanta/shared/stopwatch.h"
 
 namespace {
 

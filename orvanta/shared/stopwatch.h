@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "orvanta/app/app_handles.h"
+#include "orvanta/shared/handles.h"
 
 // The system services the stopwatch reads; the Windows build supplies the
 // real ones, tests may install their own.

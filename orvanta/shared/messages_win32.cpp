@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "karvex/safe_text.h"
-#include "orvanta/app/app_texts.h"
-#include "orvanta/app/messages.h"
-#include "orvanta/app/shell_open_win32.h"
+#include "orvanta/shared/message_kinds.h"
+#include "orvanta/shared/messages.h"
+#include "orvanta/shared/shell_open_win32.h"
 #include "tevrin/mv_trace_mgr.h"
 
 namespace {
