@@ -106,16 +106,16 @@ void FormatOpenGlLine(char* out, std::size_t size, std::int32_t major, std::int3
   formatTruncated(out, size, "Core: %d.%d - GLSL: %.2f", major, minor, glsl);
 }
 
-void FormatOpenClLine(char* out, std::size_t size, const AppContext& app) {
-  const OpenClPlatformRecord* platform = ClPlatform(app.compute, 0);
-  if (ClPlatformCount(app.compute) <= 0 || platform == nullptr) {
+void FormatOpenClLine(char* out, std::size_t size, const ComputeInventory& compute) {
+  const OpenClPlatformRecord* platform = ClPlatform(compute, 0);
+  if (ClPlatformCount(compute) <= 0 || platform == nullptr) {
     copyTruncated(out, size, "No OpenCL support  :(");
     return;
   }
-  if (const OpenClDeviceRecord* gpu = ClFirstDeviceOfType(app.compute, 0, CL_DEVICE_TYPE_GPU)) {
+  if (const OpenClDeviceRecord* gpu = ClFirstDeviceOfType(compute, 0, CL_DEVICE_TYPE_GPU)) {
     formatTruncated(out, size, "%s - CU: %d @ %dMHz (GPU)", platform->version,
                     static_cast<int>(gpu->maxComputeUnits), static_cast<int>(gpu->maxClockMhz));
-  } else if (const OpenClDeviceRecord* first = ClDevice(app.compute, 0, 0)) {
+  } else if (const OpenClDeviceRecord* first = ClDevice(compute, 0, 0)) {
     formatTruncated(out, size, "%s - CU: %d @ %dMHz (CPU)", platform->version,
                     static_cast<int>(first->maxComputeUnits), static_cast<int>(first->maxClockMhz));
   } else {
@@ -123,17 +123,17 @@ void FormatOpenClLine(char* out, std::size_t size, const AppContext& app) {
   }
 }
 
-void FormatOpenClDeviceTotal(char* out, std::size_t size, const AppContext& app) {
+void FormatOpenClDeviceTotal(char* out, std::size_t size, const ComputeInventory& compute) {
   std::int64_t total = 0;
-  const std::int32_t count = ClPlatformCount(app.compute);
+  const std::int32_t count = ClPlatformCount(compute);
   for (std::int32_t i = 0; i < count; ++i) {
-    if (const OpenClPlatformRecord* p = ClPlatform(app.compute, i)) total += p->deviceCount;
+    if (const OpenClPlatformRecord* p = ClPlatform(compute, i)) total += p->deviceCount;
   }
   formatTruncated(out, size, "%d", static_cast<int>(total));
 }
 
-void FormatCudaLine(char* out, std::size_t size, const AppContext& app) {
-  const CudaDeviceRecord* d = CudaDeviceCount(app.compute) > 0 ? CudaDevice(app.compute, 0) : nullptr;
+void FormatCudaLine(char* out, std::size_t size, const ComputeInventory& compute) {
+  const CudaDeviceRecord* d = CudaDeviceCount(compute) > 0 ? CudaDevice(compute, 0) : nullptr;
   if (d == nullptr) {
     copyTruncated(out, size, "No CUDA support");
     return;
@@ -169,16 +169,16 @@ std::vector<FieldText> ClockFieldTexts(const GpuPageSnapshot& s) {
   return texts;
 }
 
-ComputeBoxes ComputeBoxStates(const AppContext& app, std::int32_t physxVersion,
+ComputeBoxes ComputeBoxStates(const ComputeInventory& compute, std::int32_t physxVersion,
                               bool physxHardware) {
   ComputeBoxes b{};
   copyTruncated(b.openclCaption, "OpenCL");
-  const std::int32_t platforms = ClPlatformCount(app.compute);
+  const std::int32_t platforms = ClPlatformCount(compute);
   bool cpu = false;
   bool gpu = false;
   for (std::int32_t i = 0; i < platforms; ++i) {
-    cpu = cpu || ClPlatformHasDeviceOfType(app.compute, i, CL_DEVICE_TYPE_CPU);
-    gpu = gpu || ClPlatformHasDeviceOfType(app.compute, i, CL_DEVICE_TYPE_GPU);
+    cpu = cpu || ClPlatformHasDeviceOfType(compute, i, CL_DEVICE_TYPE_CPU);
+    gpu = gpu || ClPlatformHasDeviceOfType(compute, i, CL_DEVICE_TYPE_GPU);
   }
   if (gpu) {
     copyTruncated(b.openclCaption, "OpenCL(GPU)");
@@ -186,7 +186,7 @@ ComputeBoxes ComputeBoxStates(const AppContext& app, std::int32_t physxVersion,
     copyTruncated(b.openclCaption, "OpenCL(CPU)");
   }
   b.openclChecked = cpu || gpu;
-  b.cudaChecked = app.compute.cudaDeviceCount != 0;
+  b.cudaChecked = compute.cudaDeviceCount != 0;
   if (physxVersion > 0) {
     formatTruncated(b.physxCaption, sizeof b.physxCaption, "PhysX(%d)", physxVersion);
   } else {
@@ -196,7 +196,8 @@ ComputeBoxes ComputeBoxStates(const AppContext& app, std::int32_t physxVersion,
   return b;
 }
 
-GpuPageFill GpuPageFillFor(const GpuPageSnapshot& s, const AppContext& app, bool physxHardware) {
+GpuPageFill GpuPageFillFor(const GpuPageSnapshot& s, const ComputeInventory& compute,
+                           std::int32_t physxVersion, bool physxHardware) {
   GpuPageFill f;
   auto& t = f.texts;
   const bool nvidia = s.vendorKind == kNvidia;
@@ -285,12 +286,12 @@ GpuPageFill GpuPageFillFor(const GpuPageSnapshot& s, const AppContext& app, bool
   formatTruncated(text, sizeof text, "%d", s.extensionCount);
   add(t, IDC_GPU_GL_EXTENSIONS, text);
   // 17: OpenCL.
-  FormatOpenClLine(text, sizeof text, app);
+  FormatOpenClLine(text, sizeof text, compute);
   add(t, IDC_GPU_OPENCL, text);
-  FormatOpenClDeviceTotal(text, sizeof text, app);
+  FormatOpenClDeviceTotal(text, sizeof text, compute);
   add(t, IDC_GPU_OPENCL_DEVICES, text);
   // 18: CUDA.
-  FormatCudaLine(text, sizeof text, app);
+  FormatCudaLine(text, sizeof text, compute);
   add(t, IDC_GPU_CUDA, text);
   // 19: system.
   add(t, IDC_GPU_CPU, s.cpuName.c_str());
@@ -298,12 +299,12 @@ GpuPageFill GpuPageFillFor(const GpuPageSnapshot& s, const AppContext& app, bool
   add(t, IDC_GPU_SYSTEM_MEMORY, text);
   add(t, IDC_GPU_OS, s.osDescription.c_str());
   // 20: the check boxes.
-  f.boxes = ComputeBoxStates(app, app.physxVersion, physxHardware);
+  f.boxes = ComputeBoxStates(compute, physxVersion, physxHardware);
   return f;
 }
 
-GpuPageFill GpuPageNoDriverFillFor(const GpuPageSnapshot& s, const AppContext& app,
-                                   bool physxHardware) {
+GpuPageFill GpuPageNoDriverFillFor(const GpuPageSnapshot& s, const ComputeInventory& compute,
+                                   std::int32_t physxVersion, bool physxHardware) {
   GpuPageFill f;
   auto& t = f.texts;
   char text[256];
@@ -329,7 +330,7 @@ GpuPageFill GpuPageNoDriverFillFor(const GpuPageSnapshot& s, const AppContext& a
   FormatSystemMemoryFromKB(text, sizeof text, s.physicalMemoryKB);
   add(t, IDC_GPU_SYSTEM_MEMORY, text);
   add(t, IDC_GPU_OS, s.osDescription.c_str());
-  f.boxes = ComputeBoxStates(app, app.physxVersion, physxHardware);
+  f.boxes = ComputeBoxStates(compute, physxVersion, physxHardware);
   return f;
 }
 

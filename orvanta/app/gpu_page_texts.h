@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/compute_texts.h"
 
 // What the page shows, read once from the library and the application object.
@@ -79,10 +79,10 @@ void FormatMainCardCaption(char* out, std::size_t size, std::int32_t vendorKind,
 void FormatOpenGlLine(char* out, std::size_t size, std::int32_t major, std::int32_t minor,
                       const char* glslText);
 // Field 1038 and field 1039 from the OpenCL records.
-void FormatOpenClLine(char* out, std::size_t size, const AppContext& app);
-void FormatOpenClDeviceTotal(char* out, std::size_t size, const AppContext& app);
+void FormatOpenClLine(char* out, std::size_t size, const ComputeInventory& compute);
+void FormatOpenClDeviceTotal(char* out, std::size_t size, const ComputeInventory& compute);
 // Field 1040 from the CUDA records.
-void FormatCudaLine(char* out, std::size_t size, const AppContext& app);
+void FormatCudaLine(char* out, std::size_t size, const ComputeInventory& compute);
 // "%d MB" of the physical memory.
 void FormatSystemMemoryFromKB(char* out, std::size_t size, std::uint32_t kilobytes);
 
@@ -90,15 +90,15 @@ void FormatSystemMemoryFromKB(char* out, std::size_t size, std::uint32_t kilobyt
 // Clock fields 1137, 1138, 1139 (NVIDIA only; ATI/AMD leaves it as it is) and 1129.
 std::vector<FieldText> ClockFieldTexts(const GpuPageSnapshot& s);
 // The three check boxes; physxHardware is the hardware probe's answer.
-ComputeBoxes ComputeBoxStates(const AppContext& app, std::int32_t physxVersion,
+ComputeBoxes ComputeBoxStates(const ComputeInventory& compute, std::int32_t physxVersion,
                               bool physxHardware);
 // The whole page with a graphics driver.
-GpuPageFill GpuPageFillFor(const GpuPageSnapshot& s, const AppContext& app,
-                           bool physxHardware);
+GpuPageFill GpuPageFillFor(const GpuPageSnapshot& s, const ComputeInventory& compute,
+                           std::int32_t physxVersion, bool physxHardware);
 // The page without a graphics driver: the engine's OpenGL version, the
 // current display settings, no temperature.
-GpuPageFill GpuPageNoDriverFillFor(const GpuPageSnapshot& s, const AppContext& app,
-                                   bool physxHardware);
+GpuPageFill GpuPageNoDriverFillFor(const GpuPageSnapshot& s, const ComputeInventory& compute,
+                                   std::int32_t physxVersion, bool physxHardware);
 
 // Text of field 1015 and the not-available bar.
 extern const char kTemperatureNotAvailableText[];

@@ -93,7 +93,7 @@ void FillGpuPageNoDriver(HWND dlg, GpuPageSnapshot s) {
     s.displayRefresh = static_cast<std::int32_t>(mode.dmDisplayFrequency);
     s.displayBpp = static_cast<std::int32_t>(mode.dmBitsPerPel);
   }
-  const GpuPageFill fill = GpuPageNoDriverFillFor(s, gApp, ProbePhysxHardware());
+  const GpuPageFill fill = GpuPageNoDriverFillFor(s, gApp.compute, gApp.physxVersion, ProbePhysxHardware());
   ApplyGpuPageFill(dlg, fill);
   TakeOver(fill);
 }
@@ -105,13 +105,13 @@ void FillGpuPage(HWND dlg) {
     FillGpuPageNoDriver(dlg, s);
     return;
   }
-  const GpuPageFill fill = GpuPageFillFor(s, gApp, ProbePhysxHardware());
+  const GpuPageFill fill = GpuPageFillFor(s, gApp.compute, gApp.physxVersion, ProbePhysxHardware());
   ApplyGpuPageFill(dlg, fill);
   TakeOver(fill);
 }
 
 void FillComputeBoxes(HWND dlg) {
-  ApplyComputeBoxes(dlg, ComputeBoxStates(gApp, gApp.physxVersion, ProbePhysxHardware()));
+  ApplyComputeBoxes(dlg, ComputeBoxStates(gApp.compute, gApp.physxVersion, ProbePhysxHardware()));
 }
 
 void StartMonitorRequested() {

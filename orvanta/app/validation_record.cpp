@@ -44,12 +44,12 @@ void FillValidationOpenGl(ValidationRecord& record, const Karvexnm::OpenGLCaps& 
   }
 }
 
-void FillValidationOpenCl(ValidationRecord& record, const AppContext& app) {
+void FillValidationOpenCl(ValidationRecord& record, const ComputeInventory& compute) {
   record.clComputeUnits = 0;
   record.clMaxClockMhz = 0;
   record.clDeviceVersion[0] = '\0';
-  record.withOpenCl = ClFirstPlatformHasDevice(app.compute);
-  const OpenClPlatformRecord* platform = ClPlatform(app.compute, 0);
+  record.withOpenCl = ClFirstPlatformHasDevice(compute);
+  const OpenClPlatformRecord* platform = ClPlatform(compute, 0);
   if (platform == nullptr) return;
   for (std::uint32_t i = 0; i < platform->deviceCount; ++i) {
     const OpenClDeviceRecord& device = platform->devices[i];

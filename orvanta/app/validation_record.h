@@ -8,7 +8,7 @@
 #include <string>
 
 #include "karvex/opengl_caps.h"
-#include "orvanta/app/app_context.h"
+#include "compute/compute_records.h"
 
 struct ValidationRecord {
   // Values 1 to 21.
@@ -47,7 +47,7 @@ constexpr std::int32_t kValidationNumberCount = 21;
 void FillValidationOpenGl(ValidationRecord& record, const Karvexnm::OpenGLCaps& gl);
 
 // Values 34 to 36 and `withOpenCl` from the compute records read at start-up.
-void FillValidationOpenCl(ValidationRecord& record, const AppContext& app);
+void FillValidationOpenCl(ValidationRecord& record, const ComputeInventory& compute);
 
 // The value of the query key "vd": the values joined by "|" (33, or 36 with
 // OpenCL). Texts pass through UrlFilter except the e-mail and the hardware

@@ -113,7 +113,7 @@ ValidationRecord ReadValidationRecord(const char* email, const char* name) {
   Karvexnm::copyTruncated(r.email, email);
   Karvexnm::copyTruncated(r.userName, name);
   Karvexnm::copyTruncated(r.macAddress, GetMacAddressText().c_str());
-  FillValidationOpenCl(r, gApp);
+  FillValidationOpenCl(r, gApp.compute);
   return r;
 }
 
