@@ -334,7 +334,7 @@ const CudaDeviceTrait* cudaTraitFor(const CudaFieldRef& field) {
   return nullptr;
 }
 
-void cudaSection(Writer& w, const AppContext& app) {
+void cudaSection(Writer& w, const ReportSources& app) {
   using C = CudaDeviceRecord;
   static const CudaReportRow kRows[] = {
       {"Device name", "name", "", cudaText(&C::name)},
@@ -351,13 +351,13 @@ void cudaSection(Writer& w, const AppContext& app) {
       {"Total Constant Memory", "total_constant_memory_kb", " Kb",
        cudaInt(&C::totalConstantMemory)},
   };
-  const std::int32_t count = CudaDeviceCount(app.compute);
+  const std::int32_t count = CudaDeviceCount(*app.compute);
   if (count == 0) return;
   w.empty(2);
   w.T("===================================[ NVIDIA CUDA Capabilities ]");
   w.X("\n\t\t<nvidia_cuda>");
   for (std::int32_t d = 0; d < count; ++d) {
-    const CudaDeviceRecord* r = CudaDevice(app.compute, d);
+    const CudaDeviceRecord* r = CudaDevice(*app.compute, d);
     if (r == nullptr) continue;
     w.T("- CUDA Device %d", d);
     w.X("\n\t\t<cuda_device ");
@@ -529,15 +529,15 @@ void clDevice(Writer& w, const OpenClDeviceRecord& r) {
   w.X("\n\t\t\t\t</extensions>");
 }
 
-void openClSection(Writer& w, const AppContext& app) {
-  const std::int32_t platforms = ClPlatformCount(app.compute);
+void openClSection(Writer& w, const ReportSources& app) {
+  const std::int32_t platforms = ClPlatformCount(*app.compute);
   if (platforms == 0) return;
   w.empty(2);
   w.T("===================================[ OpenCL Capabilities ]");
   w.X("\n\t\t<opencl num_platforms=\"%d\">", platforms);
   w.T("- Num OpenCL platforms: %d", platforms);
   for (std::int32_t p = 0; p < platforms; ++p) {
-    const OpenClPlatformRecord* platform = ClPlatform(app.compute, p);
+    const OpenClPlatformRecord* platform = ClPlatform(*app.compute, p);
     if (platform == nullptr) continue;
     const int devices = static_cast<int>(platform->deviceCount);
     w.X("\n\t\t<platform ");
@@ -553,7 +553,7 @@ void openClSection(Writer& w, const AppContext& app) {
     w.X("\n\t\t\tdevices=\"%d\"", devices);
     w.X("\n\t\t />");
     for (std::int32_t d = 0; d < devices; ++d) {
-      const OpenClDeviceRecord* device = ClDevice(app.compute, p, d);
+      const OpenClDeviceRecord* device = ClDevice(*app.compute, p, d);
       if (device != nullptr) clDevice(w, *device);
     }
   }
@@ -616,7 +616,7 @@ void miscSection(Writer& w, const ReportSnapshot& s) {
 }
 
 // ---- Related links ----
-void linkSections(Writer& w, const ReportSnapshot& s, const AppContext& app) {
+void linkSections(Writer& w, const ReportSnapshot& s, const ReportSources& app) {
   if (app.driverLinks != nullptr) {
     w.empty(2);
     w.T("===================================[ Related Graphics Drivers ]");
@@ -646,7 +646,7 @@ void linkSections(Writer& w, const ReportSnapshot& s, const AppContext& app) {
 
 }  // namespace
 
-ReportDocuments BuildReport(const ReportSnapshot& s, const AppContext& app) {
+ReportDocuments BuildReport(const ReportSnapshot& s, const ReportSources& app) {
   ReportDocuments d;
   Writer w(d);
   w.T("%s", kReportFrameLine);

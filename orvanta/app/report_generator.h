@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "orvanta/app/app_context.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/report_snapshot.h"
 
 struct ReportDocuments {
@@ -14,8 +14,20 @@ struct ReportDocuments {
   std::string xml;   // the body of the XML document (fragments as written)
 };
 
+struct WebLinkSection;
+
+// What the report reads besides the snapshot: the compute records, whether
+// Windows is Vista or later (0 adds the miscellaneous section) and the link
+// sections the Tools page chose (null: none).
+struct ReportSources {
+  const ComputeInventory* compute;
+  std::int32_t isVistaOrLater;
+  const WebLinkSection* driverLinks;
+  const WebLinkSection* reviewLinks;
+};
+
 // Both documents, complete whatever their size.
-ReportDocuments BuildReport(const ReportSnapshot& s, const AppContext& app);
+ReportDocuments BuildReport(const ReportSnapshot& s, const ReportSources& sources);
 
 // Line of 51 "=" that frames the report's header.
 extern const char kReportFrameLine[];

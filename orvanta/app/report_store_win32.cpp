@@ -35,7 +35,8 @@ void GenerateReport() {
   const double clockWaitMs = millisecondsSince(start);
   const ReportSnapshot snapshot = ReadReportSnapshot();
   const double readMs = millisecondsSince(start);
-  const ReportDocuments documents = BuildReport(snapshot, gApp);
+  const ReportDocuments documents = BuildReport(
+      snapshot, ReportSources{&gApp.compute, gApp.isVistaOrLater, gApp.driverLinks, gApp.reviewLinks});
   if (!store.store(documents)) {
     Maravel_nsp::mvTraceMgr::getInstance()->logTrace(
         Maravel_nsp::MV_TRACE_ERROR, "Full report: no memory for %u + %u bytes",
