@@ -183,15 +183,15 @@ using clSetKernelArg_fn = cl_int(CL_CALL*)(cl_kernel, cl_uint, std::size_t, cons
 using clGetProgramBuildInfo_fn = cl_int(CL_CALL*)(cl_program, cl_device_id, cl_program_build_info,
                                                   std::size_t, void*, std::size_t*);
 using clEnqueueWriteBuffer_fn = cl_int(CL_CALL*)(cl_command_queue, cl_mem, cl_bool, std::size_t,
-                                                 std::size_t, const void*, cl_uint,
-                                                 const cl_event*, cl_event*);
+                                                 std::size_t, const void*, cl_uint, const cl_event*,
+                                                 cl_event*);
 using clGetKernelWorkGroupInfo_fn = cl_int(CL_CALL*)(cl_kernel, cl_device_id,
                                                      cl_kernel_work_group_info, std::size_t, void*,
                                                      std::size_t*);
 using clEnqueueCopyBufferToImage_fn = cl_int(CL_CALL*)(cl_command_queue, cl_mem, cl_mem,
                                                        std::size_t, const std::size_t*,
-                                                       const std::size_t*, cl_uint,
-                                                       const cl_event*, cl_event*);
+                                                       const std::size_t*, cl_uint, const cl_event*,
+                                                       cl_event*);
 using clCreateFromGLTexture2D_fn = cl_mem(CL_CALL*)(cl_context, cl_mem_flags, cl_GLenum, cl_GLint,
                                                     cl_GLuint, cl_int*);
 using clCreateFromGLBuffer_fn = cl_mem(CL_CALL*)(cl_context, cl_mem_flags, cl_GLuint, cl_int*);

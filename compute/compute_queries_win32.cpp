@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "karvex/safe_text.h"
+#include "compute/cl_entry_points.h"
 #include "compute/compute_queries.h"
 #include "compute/compute_records.h"
 #include "compute/compute_runtimes.h"
 #include "compute/compute_traits.h"
-#include "compute/cl_entry_points.h"
+#include "karvex/safe_text.h"
 #include "tevrin/mv_trace_mgr.h"
 
 namespace {
@@ -109,11 +109,9 @@ void ReadDevice(cl_device_id device, OpenClDeviceRecord& record) {
     if (t.nvidiaOnly && !nvidia) continue;
     switch (t.read) {
       case ClRead::Text:
-        readText(
-            [&](std::size_t size, char* text) {
-              return clGetDeviceInfo(device, t.param, size, text, nullptr);
-            },
-            record.*t.field.text);
+        readText([&](std::size_t size,
+                     char* text) { return clGetDeviceInfo(device, t.param, size, text, nullptr); },
+                 record.*t.field.text);
         break;
       case ClRead::Uint: {
         cl_uint v = 0;

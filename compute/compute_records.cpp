@@ -105,7 +105,8 @@ std::int32_t ClDeviceCountOfType(const ComputeInventory& app, std::int32_t platf
   return count;
 }
 
-bool ClPlatformHasDeviceOfType(const ComputeInventory& app, std::int32_t platform, cl_device_type type) {
+bool ClPlatformHasDeviceOfType(const ComputeInventory& app, std::int32_t platform,
+                               cl_device_type type) {
   return ClDeviceOfType(app, platform, type, 0) != nullptr;
 }
 

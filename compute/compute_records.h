@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "karvex/opengl_caps.h"
 #include "compute/cl_api.h"
+#include "karvex/opengl_caps.h"
 
 // Sane upper bounds for counts reported by a runtime or driver.
 constexpr std::uint32_t kMaxClPlatforms = 16;
@@ -61,7 +61,7 @@ struct OpenClDeviceRecord {
   std::uint64_t localMemSize;
   std::uint64_t maxConstantBufferSize;
   cl_command_queue_properties queueProperties;  // 1 out-of-order, 2 profiling
-  std::uint32_t executesNativeKernels;         // 1 when native kernels run
+  std::uint32_t executesNativeKernels;          // 1 when native kernels run
   std::uint32_t imageSupport;
   std::uint32_t maxReadImageArgs, maxWriteImageArgs;
   std::uint32_t image2dMaxWidth, image2dMaxHeight;
@@ -120,7 +120,8 @@ cl_platform_id ClPlatformHandle(const ComputeInventory& app, std::int32_t platfo
 const OpenClDeviceRecord* ClDevice(const ComputeInventory& app, std::int32_t platform,
                                    std::int32_t device);
 // Devices whose type is exactly `type` (CL_DEVICE_TYPE_GPU or _CPU).
-bool ClPlatformHasDeviceOfType(const ComputeInventory& app, std::int32_t platform, cl_device_type type);
+bool ClPlatformHasDeviceOfType(const ComputeInventory& app, std::int32_t platform,
+                               cl_device_type type);
 std::int32_t ClDeviceCountOfType(const ComputeInventory& app, std::int32_t platform,
                                  cl_device_type type);
 const OpenClDeviceRecord* ClFirstDeviceOfType(const ComputeInventory& app, std::int32_t platform,

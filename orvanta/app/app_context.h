@@ -38,7 +38,7 @@ struct AppContext {
 
   // ---- Compute-API results ----
   ComputeInventory compute;
-  std::uint8_t openclInfoEnabled;        // 1
+  std::uint8_t openclInfoEnabled;  // 1
   std::int32_t openclDetailPlatform, openclDetailDevice;
 
   // ---- Hardware summary ----

@@ -51,4 +51,3 @@ CaptionColours CaptionColoursForVendor(std::int32_t vendorKind) {
     default: return {0x000000, 0xFFFFFF};
   }
 }
-

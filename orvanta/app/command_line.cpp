@@ -66,13 +66,17 @@ void ParseCommandLine(AppContext& app, const char* line) {
   // A segment count of 0 becomes 1 (the lower bound).
   readBounded(line, "/cl_surface_segs_x=", kSurfaceSegsBounds, app.demoSettings.clSurfaceSegsX);
   readBounded(line, "/cl_surface_segs_z=", kSurfaceSegsBounds, app.demoSettings.clSurfaceSegsZ);
-  readBounded(line, "/cl_kernel_workload=", kKernelWorkloadBounds, app.demoSettings.clKernelWorkload);
-  readBounded(line, "/cl_kernel_workload_sin=", kKernelWorkloadBounds, app.demoSettings.clKernelWorkload);
+  readBounded(line, "/cl_kernel_workload=", kKernelWorkloadBounds,
+              app.demoSettings.clKernelWorkload);
+  readBounded(line, "/cl_kernel_workload_sin=", kKernelWorkloadBounds,
+              app.demoSettings.clKernelWorkload);
   if (has(line, "/cl_kernel_workload_sin_do_check")) app.demoSettings.clKernelWorkloadSinCheck = 1;
   if (has(line, "/cl_demo_native_sin_disabled")) app.demoSettings.clDemoNativeSin = 0;
   if (has(line, "/cl_demo_gl_interop_enabled")) app.demoSettings.clDemoGlInterop = 1;
-  if (has(line, "/cl_demo_explicit_workgroup_size_disabled")) app.demoSettings.clDemoExplicitWorkgroupSize = 0;
-  readBounded(line, "/cl_kernel_workload_mad=", kKernelWorkloadBounds, app.demoSettings.clKernelWorkloadMad);
+  if (has(line, "/cl_demo_explicit_workgroup_size_disabled"))
+    app.demoSettings.clDemoExplicitWorkgroupSize = 0;
+  readBounded(line, "/cl_kernel_workload_mad=", kKernelWorkloadBounds,
+              app.demoSettings.clKernelWorkloadMad);
   if (has(line, "/cl_demo_use_local_mem")) app.demoSettings.clDemoUseLocalMem = 1;
   readBounded(line, "/cl_particles_gpu=", kParticleCountBounds, app.demoSettings.clParticlesGpu);
   readBounded(line, "/cl_particles_cpu=", kParticleCountBounds, app.demoSettings.clParticlesCpu);

@@ -2,8 +2,8 @@
 
 #include <cinttypes>
 
-#include "karvex/safe_text.h"
 #include "compute/compute_traits.h"
+#include "karvex/safe_text.h"
 #include "orvanta/app/version.h"
 #include "orvanta/resources/compute_page_ids.h"
 
@@ -193,12 +193,13 @@ std::vector<std::int32_t> ClPageValueControls() {
   return controls;
 }
 
-std::vector<ClDeviceListItem> ClDeviceListItems(const ComputeInventory& inventory, cl_device_type type) {
+std::vector<ClDeviceListItem> ClDeviceListItems(const ComputeInventory& inventory,
+                                                cl_device_type type) {
   std::vector<ClDeviceListItem> items;
   // Platform 0's devices, as the launcher checks only that platform: with
   // none of the type there, the list is empty (and shown disabled) even when
   // a later platform has such a device.
-  const std::int32_t count = 
+  const std::int32_t count =
       ClPlatformCount(inventory) > 0 ? ClDeviceCountOfType(inventory, 0, type) : 0;
   for (std::int32_t i = 0; i < count; ++i) {
     ClDeviceListItem item{{}, i};

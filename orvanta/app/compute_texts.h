@@ -55,7 +55,8 @@ struct ClDeviceListItem {
   char text[80];
   std::int32_t index;  // among the platform's devices of that type
 };
-std::vector<ClDeviceListItem> ClDeviceListItems(const ComputeInventory& inventory, cl_device_type type);
+std::vector<ClDeviceListItem> ClDeviceListItems(const ComputeInventory& inventory,
+                                                cl_device_type type);
 
 // ---- Details dialog ----
 // "Orvanta - OpenCL Information".

@@ -10,7 +10,9 @@ DemoLaunchState& DemoHostLaunch() { return gApp.launch; }
 EngineLock& DemoHostEngineLock() { return gApp.engineLock; }
 
 // Read without a lock: the interface thread changes it while demos run.
-std::int32_t DemoHostFrameDelayMs() { return __atomic_load_n(&gApp.demoFrameDelayMs, __ATOMIC_RELAXED); }
+std::int32_t DemoHostFrameDelayMs() {
+  return __atomic_load_n(&gApp.demoFrameDelayMs, __ATOMIC_RELAXED);
+}
 
 ModuleHandle DemoHostInstance() { return gApp.instance; }
 

@@ -10,11 +10,11 @@
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/extension_database.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/opengl_page_texts.h"
 #include "orvanta/app/opengl_page_win32.h"
 #include "orvanta/app/web_addresses.h"
 #include "orvanta/resources/opengl_page_ids.h"
+#include "orvanta/shared/messages.h"
 
 using Karvex = Karvexnm::Karvex;
 

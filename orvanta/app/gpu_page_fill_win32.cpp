@@ -4,8 +4,8 @@
 #include "karvex/safe_text.h"
 #include "orvanta/app/gpu_page_win32.h"
 #include "orvanta/app/pages.h"
-#include "orvanta/shared/shell_open_win32.h"
 #include "orvanta/resources/gpu_page_ids.h"
+#include "orvanta/shared/shell_open_win32.h"
 
 void ApplyComputeBoxes(HWND dlg, const ComputeBoxes& boxes) {
   SetDlgItemTextA(dlg, IDC_GPU_OPENCL_BOX, boxes.openclCaption);

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
+#include "compute/compute_records.h"
 #include "karvex/nvapi_records.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_texts.h"
-#include "compute/compute_records.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
 using Karvexnm::copyTruncated;

@@ -9,7 +9,6 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/main_window.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
@@ -17,6 +16,7 @@
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/resources/resource_ids.h"
+#include "orvanta/shared/messages.h"
 
 using Karvexnm::Karvex;
 

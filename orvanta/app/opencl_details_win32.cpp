@@ -1,8 +1,8 @@
 // The "OpenCL detailed information" dialog (181): every queried property of
 // the device last shown on the OpenCL page.
+#include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/compute_pages_win32.h"
-#include "compute/compute_records.h"
 #include "orvanta/resources/compute_page_ids.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/validation_submit_win32.h"
 #include "orvanta/app/web_addresses.h"
 #include "orvanta/resources/about_page_ids.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The "CUDA" page: a modeless child dialog of the tab control, filled once.
 #include <cstdlib>
 
+#include "compute/compute_records.h"
+#include "compute/compute_traits.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/compute_pages_win32.h"
-#include "compute/compute_records.h"
-#include "compute/compute_traits.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/web_addresses.h"
 #include "orvanta/resources/compute_page_ids.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 

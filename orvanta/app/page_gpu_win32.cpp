@@ -13,11 +13,11 @@
 #include "orvanta/app/gpu_page_texts.h"
 #include "orvanta/app/gpu_page_win32.h"
 #include "orvanta/app/main_window.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/physx_probe.h"
 #include "orvanta/app/web_addresses.h"
 #include "orvanta/resources/gpu_page_ids.h"
+#include "orvanta/shared/messages.h"
 #include "tevrin/mv_renderer.h"
 
 using Karvexnm::Karvex;
@@ -93,7 +93,8 @@ void FillGpuPageNoDriver(HWND dlg, GpuPageSnapshot s) {
     s.displayRefresh = static_cast<std::int32_t>(mode.dmDisplayFrequency);
     s.displayBpp = static_cast<std::int32_t>(mode.dmBitsPerPel);
   }
-  const GpuPageFill fill = GpuPageNoDriverFillFor(s, gApp.compute, gApp.physxVersion, ProbePhysxHardware());
+  const GpuPageFill fill =
+      GpuPageNoDriverFillFor(s, gApp.compute, gApp.physxVersion, ProbePhysxHardware());
   ApplyGpuPageFill(dlg, fill);
   TakeOver(fill);
 }

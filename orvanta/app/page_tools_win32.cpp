@@ -15,13 +15,13 @@
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/engine_lock_wait_win32.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/pages.h"
 #include "orvanta/app/report_dialog_win32.h"
 #include "orvanta/app/tools_page_texts.h"
 #include "orvanta/app/validation_submit_win32.h"
 #include "orvanta/app/web_link_table.h"
 #include "orvanta/resources/tools_page_ids.h"
+#include "orvanta/shared/messages.h"
 #include "tevrin/maravel.h"
 
 using Karvexnm::Karvex;

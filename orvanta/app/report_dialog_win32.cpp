@@ -11,7 +11,6 @@
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/report_dialog_win32.h"
 #include "orvanta/app/report_export_win32.h"
 #include "orvanta/app/report_store.h"
@@ -19,6 +18,7 @@
 #include "orvanta/app/report_xml.h"
 #include "orvanta/app/version.h"
 #include "orvanta/resources/report_dialog_ids.h"
+#include "orvanta/shared/messages.h"
 #include "tevrin/maravel.h"
 
 int ExportXml(HWND owner) {

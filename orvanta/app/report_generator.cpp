@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "karvex/opengl_capability_table.h"
 #include "compute/compute_records.h"
 #include "compute/compute_traits.h"
+#include "karvex/opengl_capability_table.h"
 #include "orvanta/app/gpu_page_texts.h"
 #include "orvanta/app/version.h"
 #include "orvanta/app/web_link_table.h"

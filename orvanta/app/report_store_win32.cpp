@@ -16,10 +16,9 @@ double millisecondsSince(const LARGE_INTEGER& start) {
   LARGE_INTEGER now{}, frequency{};
   QueryPerformanceCounter(&now);
   QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart > 0
-             ? 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
-                   static_cast<double>(frequency.QuadPart)
-             : 0.0;
+  return frequency.QuadPart > 0 ? 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
+                                      static_cast<double>(frequency.QuadPart)
+                                : 0.0;
 }
 
 }  // namespace
@@ -36,7 +35,8 @@ void GenerateReport() {
   const ReportSnapshot snapshot = ReadReportSnapshot();
   const double readMs = millisecondsSince(start);
   const ReportDocuments documents = BuildReport(
-      snapshot, ReportSources{&gApp.compute, gApp.isVistaOrLater, gApp.driverLinks, gApp.reviewLinks});
+      snapshot,
+      ReportSources{&gApp.compute, gApp.isVistaOrLater, gApp.driverLinks, gApp.reviewLinks});
   if (!store.store(documents)) {
     Maravel_nsp::mvTraceMgr::getInstance()->logTrace(
         Maravel_nsp::MV_TRACE_ERROR, "Full report: no memory for %u + %u bytes",
@@ -47,6 +47,6 @@ void GenerateReport() {
       Maravel_nsp::MV_TRACE_INFO,
       "Full report: CPU clock waited for %.1f ms, snapshot read in %.1f ms, report generated "
       "in %.2f ms: text %u bytes, XML %u bytes",
-      clockWaitMs, readMs - clockWaitMs, millisecondsSince(start) - readMs, static_cast<unsigned>(documents.text.size()),
-      static_cast<unsigned>(documents.xml.size()));
+      clockWaitMs, readMs - clockWaitMs, millisecondsSince(start) - readMs,
+      static_cast<unsigned>(documents.text.size()), static_cast<unsigned>(documents.xml.size()));
 }

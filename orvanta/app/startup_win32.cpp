@@ -5,22 +5,22 @@
 
 #include <cstdlib>
 
+#include "compute/compute_queries.h"
 #include "karvex/Karvex.h"
 #include "karvex/karvex_error.h"
 #include "karvex/safe_text.h"
 #include "karvex/system_info.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/benchmark_win32.h"
 #include "orvanta/app/command_line.h"
-#include "compute/compute_queries.h"
+#include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/main_window.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/report_export_win32.h"
 #include "orvanta/app/report_store.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/resources/resource_ids.h"
+#include "orvanta/shared/messages.h"
 #include "tevrin/maravel.h"
 
 using Karvexnm::Karvex;

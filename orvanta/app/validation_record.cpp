@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "karvex/opengl_capability_table.h"
 #include "compute/compute_records.h"
+#include "karvex/opengl_capability_table.h"
 #include "orvanta/app/url_filter.h"
 #include "orvanta/app/version.h"
 

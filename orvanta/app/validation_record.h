@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "karvex/opengl_caps.h"
 #include "compute/compute_records.h"
+#include "karvex/opengl_caps.h"
 
 struct ValidationRecord {
   // Values 1 to 21.

@@ -16,11 +16,11 @@
 #include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/http_client_win32.h"
 #include "orvanta/app/machine_identifier.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/app/update_check.h"
 #include "orvanta/app/url_filter.h"
 #include "orvanta/resources/about_page_ids.h"
 #include "orvanta/resources/tools_page_ids.h"
+#include "orvanta/shared/messages.h"
 
 using Karvexnm::Karvex;
 

@@ -14,16 +14,16 @@ struct DemoSettings {
   std::uint8_t clKernelWorkloadSinCheck;
   std::int32_t clKernelWorkloadMad;
   std::uint8_t clDemoGlInterop;
-  std::uint8_t clDemoExplicitWorkgroupSize;        // 1
-  std::uint8_t clDemoNativeSin;                    // 1
+  std::uint8_t clDemoExplicitWorkgroupSize;  // 1
+  std::uint8_t clDemoNativeSin;              // 1
   std::uint8_t clDemoUseLocalMem;
-  std::uint8_t clJuliaAnimated;                    // 1
-  std::int32_t clJuliaRttSize;                     // 512
-  std::int32_t clParticlesGpu, clParticlesCpu;     // 1000000 each
+  std::uint8_t clJuliaAnimated;                 // 1
+  std::int32_t clJuliaRttSize;                  // 512
+  std::int32_t clParticlesGpu, clParticlesCpu;  // 1000000 each
   std::uint8_t clParticlesSin;
-  std::int32_t clSurfaceSegsX, clSurfaceSegsZ;     // 511 each
-  std::uint8_t gl3TorusRadeonFix;                  // 1
-  std::uint8_t glRenderInClDemos;                  // 1
+  std::int32_t clSurfaceSegsX, clSurfaceSegsZ;  // 511 each
+  std::uint8_t gl3TorusRadeonFix;               // 1
+  std::uint8_t glRenderInClDemos;               // 1
 };
 
 // Zero-fills the settings and sets the defaults noted above.

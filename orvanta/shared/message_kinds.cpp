@@ -2,16 +2,22 @@
 
 const char* MessageCaption(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Info: return "Orvanta Info";
-    case MessageKind::Warning: return "Orvanta Warning";
-    default: return "Orvanta Error";
+    case MessageKind::Info:
+      return "Orvanta Info";
+    case MessageKind::Warning:
+      return "Orvanta Warning";
+    default:
+      return "Orvanta Error";
   }
 }
 
 int MessageTraceLevel(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Info: return 4;
-    case MessageKind::Warning: return 2;
-    default: return 1;
+    case MessageKind::Info:
+      return 4;
+    case MessageKind::Warning:
+      return 2;
+    default:
+      return 1;
   }
 }

@@ -71,8 +71,8 @@ ThreadHandle hostThread() { return nullptr; }
 void hostAffinity(ThreadHandle, std::uint32_t) {}
 std::uint32_t hostTicks() { return static_cast<std::uint32_t>(hostCounter() / 1000000); }
 
-const StopwatchClock kHostClock = {hostFrequency, hostCounter,  hostMask, hostThread,
-                                   hostAffinity,  hostTicks,    nullptr};
+const StopwatchClock kHostClock = {hostFrequency, hostCounter, hostMask, hostThread,
+                                   hostAffinity,  hostTicks,   nullptr};
 
 }  // namespace
 

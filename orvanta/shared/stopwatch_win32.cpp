@@ -40,8 +40,9 @@ thread_local OwnThreadHandle gOwnThread;
 
 ThreadHandle currentThread() {
   if (!gOwnThread.handle) {
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &gOwnThread.handle,
-                    THREAD_SET_INFORMATION | THREAD_QUERY_INFORMATION, FALSE, 0);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                    &gOwnThread.handle, THREAD_SET_INFORMATION | THREAD_QUERY_INFORMATION, FALSE,
+                    0);
   }
   return gOwnThread.handle;
 }

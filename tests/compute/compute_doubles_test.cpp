@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
+#include "compute/cl_entry_points.h"
 #include "compute/compute_queries.h"
 #include "compute/compute_records.h"
+#include "orvanta/app/app_context.h"
 #include "orvanta/app/compute_texts.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 #include "tests/compute/gl_context.h"
 #include "tests/support/win_process.h"
@@ -76,7 +76,8 @@ class ComputeDoubles : public testing::Test {
   }
   template <typename Fn>
   Fn hook(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(ClEntryPoints::runtime()), name)));
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(ClEntryPoints::runtime()), name)));
   }
   int live(const char* what) {
     auto query = hook<QueryFn>("OpenClDouble_Query");

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "orvanta/app/app_context.h"
 #include "compute/compute_queries.h"
 #include "compute/compute_records.h"
+#include "orvanta/app/app_context.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ int main() {
   QueryCuda(gApp.compute);
   QueryPerformanceCounter(&t2);
   const int platforms = ClPlatformCount(gApp.compute);
-  const int devices = ClPlatform(gApp.compute, 0) != nullptr ? static_cast<int>(gApp.compute.openclPlatforms[0].deviceCount) : 0;
+  const int devices = ClPlatform(gApp.compute, 0) != nullptr
+                          ? static_cast<int>(gApp.compute.openclPlatforms[0].deviceCount)
+                          : 0;
   const int cuda = CudaDeviceCount(gApp.compute);
   ReleaseOpenCl(gApp.compute);
   ReleaseCuda(gApp.compute);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
+#include "compute/cl_entry_points.h"
 #include "compute/compute_queries.h"
 #include "compute/compute_records.h"
+#include "orvanta/app/app_context.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 #include "tests/compute/clinfo_values.h"
 #include "tests/compute/gl_context.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
 #include "compute/compute_records.h"
+#include "orvanta/app/app_context.h"
 #include "orvanta/app/compute_texts.h"
 
 namespace {
@@ -149,7 +149,8 @@ TEST_F(ClLookups, DemoPlatformAndThePageListsOfPlatformZero) {
     EXPECT_NE(ClDeviceOfType(app.compute, 0, CL_DEVICE_TYPE_GPU, item.index), nullptr);
   }
   EXPECT_EQ(gpu, (std::vector<std::string>{"dev 0", "dev 1"}));
-  EXPECT_EQ(ClDeviceListItems(app.compute, CL_DEVICE_TYPE_CPU).size(), 1u);  // platform 1 had one too
+  EXPECT_EQ(ClDeviceListItems(app.compute, CL_DEVICE_TYPE_CPU).size(),
+            1u);  // platform 1 had one too
   std::swap(app.compute.openclPlatforms[0], app.compute.openclPlatforms[1]);
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "karvex/safe_text.h"
 #include "compute/compute_records.h"
-#include "orvanta/app/compute_texts.h"
 #include "compute/compute_traits.h"
+#include "karvex/safe_text.h"
+#include "orvanta/app/compute_texts.h"
 #include "orvanta/app/web_addresses.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
+#include "compute/compute_records.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
-#include "compute/compute_records.h"
 #include "orvanta/app/gpu_page_texts.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
@@ -22,7 +22,8 @@ struct Compute {
   Compute(const std::vector<std::string>& platforms, int cudaDevices) {
     ApplyDefaultValues(app);
     if (!platforms.empty()) {
-      app.compute.openclPlatforms = NewClPlatformRecords(static_cast<std::uint32_t>(platforms.size()));
+      app.compute.openclPlatforms =
+          NewClPlatformRecords(static_cast<std::uint32_t>(platforms.size()));
       app.compute.openclPlatformCount = static_cast<std::int32_t>(platforms.size());
       for (std::size_t p = 0; p < platforms.size(); ++p) {
         OpenClPlatformRecord& r = app.compute.openclPlatforms[p];
@@ -265,7 +266,8 @@ TEST(GpuPageTexts, PhysxBox) {
 TEST(GpuPageFill, NvidiaPage) {
   Compute compute({"C"}, 1);
   compute.app.physxVersion = 2080300;
-  const GpuPageFill f = GpuPageFillFor(nvidiaSnapshot(), compute.app.compute, compute.app.physxVersion, true);
+  const GpuPageFill f =
+      GpuPageFillFor(nvidiaSnapshot(), compute.app.compute, compute.app.physxVersion, true);
   std::map<int, std::string> t = textsOf(f);
   EXPECT_EQ(t[IDC_GPU_CARD_GROUP], "Main video card - 1 GPU");
   EXPECT_EQ(t[IDC_GPU_RENDERER], "NVIDIA GeForce GTX 280");
@@ -375,7 +377,8 @@ TEST(GpuPageFill, NoDriverPage) {
   s.displayRefresh = 75;
   s.displayBpp = 16;
   s.physicalMemoryKB = 6291456;  // 6 GB
-  const GpuPageFill f = GpuPageNoDriverFillFor(s, compute.app.compute, compute.app.physxVersion, false);
+  const GpuPageFill f =
+      GpuPageNoDriverFillFor(s, compute.app.compute, compute.app.physxVersion, false);
   std::map<int, std::string> t = textsOf(f);
   for (int id : {IDC_GPU_RENDERER, IDC_GPU_DEVICE_ID, IDC_GPU_CODENAME, IDC_GPU_MEMORY,
                  IDC_GPU_CORES, IDC_GPU_BIOS, IDC_GPU_GL_EXTENSIONS, IDC_GPU_OPENCL,

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "compute/compute_records.h"
 #include "karvex/safe_text.h"
 #include "karvex/web_host.h"
 #include "orvanta/app/about_page_texts.h"
-#include "compute/compute_records.h"
 #include "orvanta/app/update_check.h"
 #include "orvanta/app/url_filter.h"
 #include "orvanta/app/validation_record.h"

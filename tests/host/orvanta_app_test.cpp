@@ -7,12 +7,12 @@
 
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/app_texts.h"
-#include "orvanta/shared/message_kinds.h"
-#include "orvanta/shared/round_up.h"
 #include "orvanta/app/command_line.h"
-#include "orvanta/shared/stopwatch.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
+#include "orvanta/shared/message_kinds.h"
+#include "orvanta/shared/round_up.h"
+#include "orvanta/shared/stopwatch.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST(CommandLine, ValueOptions) {
   EXPECT_EQ(parsed("/cl_julia_rtt_size=abc").demoSettings.clJuliaRttSize, 512);
   EXPECT_EQ(parsed("/cl_julia_rtt_size=").demoSettings.clJuliaRttSize, 512);
   EXPECT_EQ(parsed("/cl_julia_rtt_size=1024").demoSettings.clJuliaRttSize, 1024);
-  EXPECT_EQ(parsed("/cl_julia_rtt_size=99999999999").demoSettings.clJuliaRttSize, 512);  // does not fit
+  EXPECT_EQ(parsed("/cl_julia_rtt_size=99999999999").demoSettings.clJuliaRttSize,
+            512);  // does not fit
   EXPECT_EQ(parsed("/cl_particles_gpu=250000").demoSettings.clParticlesGpu, 250000);
   EXPECT_EQ(parsed("/cl_particles_cpu=1000").demoSettings.clParticlesCpu, 1000);
   EXPECT_EQ(parsed("/cl_kernel_workload_mad=7").demoSettings.clKernelWorkloadMad, 7);
@@ -95,7 +96,8 @@ TEST(CommandLine, WorkloadOptionsShareOneFieldWithoutShadowing) {
   EXPECT_EQ(parsed("/cl_kernel_workload=5").demoSettings.clKernelWorkload, 5);
   EXPECT_EQ(parsed("/cl_kernel_workload_sin=9").demoSettings.clKernelWorkload, 9);
   // Both present: the sine form is tested later and wins.
-  EXPECT_EQ(parsed("/cl_kernel_workload_sin=9 /cl_kernel_workload=5").demoSettings.clKernelWorkload, 9);
+  EXPECT_EQ(parsed("/cl_kernel_workload_sin=9 /cl_kernel_workload=5").demoSettings.clKernelWorkload,
+            9);
   const AppContext check = parsed("/cl_kernel_workload_sin_do_check");
   EXPECT_EQ(check.demoSettings.clKernelWorkloadSinCheck, 1);
   EXPECT_EQ(check.demoSettings.clKernelWorkload, 0);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute_records.h"
 #include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/command_line.h"
-#include "compute/compute_records.h"
 #include "orvanta/app/nv_control_panel_registry.h"
 #include "orvanta/app/report_generator.h"
 #include "orvanta/app/report_store.h"

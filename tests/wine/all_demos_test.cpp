@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
 #include "compute/compute_queries.h"
 #include "compute/compute_records.h"
+#include "orvanta/app/app_context.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
+#include "compute/cl_entry_points.h"
 #include "compute/compute_queries.h"
 #include "compute/compute_traits.h"
+#include "orvanta/app/app_context.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_demos_rules.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_kernel_source.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 

@@ -18,20 +18,20 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
+#include "compute/cl_api.h"
 #include "compute/compute_queries.h"
 #include "compute/compute_traits.h"
+#include "orvanta/app/app_context.h"
 #include "orvanta/demos/cldemos/cl_demos_rules.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
-#include "compute/cl_api.h"
 #include "tests/support/box_closer.h"
 #include "tests/support/cl_demo_settings.h"
-#include "tests/support/message_pump.h"
-#include "tests/support/frame_picture.h"
-#include "tests/support/win_process.h"
 #include "tests/support/demo_test_process.h"
+#include "tests/support/frame_picture.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/win_process.h"
 #include "tevrin/maravel.h"
 
 namespace {

@@ -627,7 +627,8 @@ TEST_F(DemoLauncher, TwoDemosAtOnceKeepSeparateFrameTimeRecords) {
   ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
   const std::string folder = std::string(temp) + "orvanta_frametimes_" + std::to_string(GetCurrentProcessId());
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  std::snprintf(gApp.launch.frameTimesFolder, sizeof gApp.launch.frameTimesFolder, "%s", folder.c_str());
+  std::snprintf(gApp.launch.frameTimesFolder, sizeof gApp.launch.frameTimesFolder, "%s",
+                folder.c_str());
   const std::size_t entries[2] = {kKitEntry, 10};
   DemoSlot* slots[2] = {&GlDemoSlot(entries[0]), &GlDemoSlot(entries[1])};
   ASSERT_NE(Start(entries[0]), nullptr);

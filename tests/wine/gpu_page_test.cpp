@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "orvanta/app/app_context.h"
 #include "compute/compute_records.h"
+#include "orvanta/app/app_context.h"
 #include "orvanta/app/gpu_page_texts.h"
 #include "orvanta/app/gpu_page_win32.h"
 #include "orvanta/app/physx_probe.h"

@@ -16,10 +16,10 @@
 #include <cstring>
 
 #include "orvanta/app/app_context.h"
-#include "orvanta/shared/stopwatch.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
+#include "orvanta/shared/stopwatch.h"
 #include "tevrin/maravel.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "orvanta/shared/messages.h"
+#include "compute/cl_entry_points.h"
+#include "compute/compute_runtimes.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/launcher/demo_frame.h"
-#include "compute/cl_entry_points.h"
-#include "compute/compute_runtimes.h"
+#include "orvanta/shared/messages.h"
 
 bool CheckOpenClRuntime() {
   if (!OpenClRuntimePresent()) {

@@ -9,14 +9,14 @@
 #include <new>
 #include <vector>
 
-#include "orvanta/demos/demo_host.h"
+#include "compute/cl_entry_points.h"
 #include "compute/compute_records.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_demos_shaders.h"
 #include "orvanta/demos/cldemos/cl_kit_surface.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/glsl_program.h"
@@ -24,8 +24,8 @@
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 
@@ -140,8 +140,12 @@ void ORVANTA_CDECL DeformerDemo(DemoSlot& slot) {
     if (!setup.message.empty()) ShowError("%s", setup.message.c_str());
     return;
   }
-  const std::uint32_t segsX = DemoHostSettings().clSurfaceSegsX > 0 ? static_cast<std::uint32_t>(DemoHostSettings().clSurfaceSegsX) : 1u;
-  const std::uint32_t segsZ = DemoHostSettings().clSurfaceSegsZ > 0 ? static_cast<std::uint32_t>(DemoHostSettings().clSurfaceSegsZ) : 1u;
+  const std::uint32_t segsX = DemoHostSettings().clSurfaceSegsX > 0
+                                  ? static_cast<std::uint32_t>(DemoHostSettings().clSurfaceSegsX)
+                                  : 1u;
+  const std::uint32_t segsZ = DemoHostSettings().clSurfaceSegsZ > 0
+                                  ? static_cast<std::uint32_t>(DemoHostSettings().clSurfaceSegsZ)
+                                  : 1u;
   const cl_uint vertsX = segsX + 1;
   const cl_uint vertsZ = segsZ + 1;
   const std::uint64_t vertexCount = static_cast<std::uint64_t>(vertsX) * vertsZ;
@@ -230,8 +234,12 @@ void ORVANTA_CDECL DeformerDemo(DemoSlot& slot) {
   }
   const bool render = DemoHostSettings().glRenderInClDemos != 0;
   const DeformerWork work{globalSize, explicitGroups ? localSize : nullptr, bytes, render};
-  const cl_uint sinWorkload = DemoHostSettings().clKernelWorkload > 0 ? static_cast<cl_uint>(DemoHostSettings().clKernelWorkload) : 0u;
-  const cl_uint madWorkload = DemoHostSettings().clKernelWorkloadMad > 0 ? static_cast<cl_uint>(DemoHostSettings().clKernelWorkloadMad) : 0u;
+  const cl_uint sinWorkload = DemoHostSettings().clKernelWorkload > 0
+                                  ? static_cast<cl_uint>(DemoHostSettings().clKernelWorkload)
+                                  : 0u;
+  const cl_uint madWorkload = DemoHostSettings().clKernelWorkloadMad > 0
+                                  ? static_cast<cl_uint>(DemoHostSettings().clKernelWorkloadMad)
+                                  : 0u;
 
   // 10. The surface at time 0.
   const char* failed = "";

@@ -10,12 +10,12 @@
 #include <ctime>
 #include <new>
 
-#include "orvanta/demos/demo_host.h"
-#include "orvanta/shared/messages.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_kit_surface.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/glsl_program.h"
@@ -23,8 +23,8 @@
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 
@@ -108,8 +108,9 @@ void ORVANTA_CDECL JuliaDemo(DemoSlot& slot) {
     return;
   }
 
-  const std::uint32_t side =
-      DemoHostSettings().clJuliaRttSize > 0 ? static_cast<std::uint32_t>(DemoHostSettings().clJuliaRttSize) : 1u;
+  const std::uint32_t side = DemoHostSettings().clJuliaRttSize > 0
+                                 ? static_cast<std::uint32_t>(DemoHostSettings().clJuliaRttSize)
+                                 : 1u;
   const bool sharing = run.cl.sharing;
   const ClDeviceLimits limits = QueryClDeviceLimits(run.cl.device);
   std::size_t imageBytes = 0;

@@ -7,21 +7,21 @@
 #include <cstdlib>
 #include <new>
 
-#include "orvanta/demos/demo_host.h"
-#include "orvanta/shared/messages.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_demos_shaders.h"
 #include "orvanta/demos/cldemos/cl_kit_surface.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/glsl_program.h"
 #include "orvanta/demos/gl3kit/logo_overlay.h"
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
   // OpenCL first: the sizes are checked against the chosen device before
   // anything of that size is allocated.
   const cl_device_type type = slot.deviceType == 2 ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU;
-  const std::int32_t wanted = type == CL_DEVICE_TYPE_GPU ? DemoHostSettings().clParticlesGpu : DemoHostSettings().clParticlesCpu;
+  const std::int32_t wanted = type == CL_DEVICE_TYPE_GPU ? DemoHostSettings().clParticlesGpu
+                                                         : DemoHostSettings().clParticlesCpu;
   const std::uint32_t count = wanted > 0 ? static_cast<std::uint32_t>(wanted) : 1u;
   char kernelFile[MAX_PATH + 64];
   ProgramMediaPath(kParticlesKernelFile, kernelFile, sizeof kernelFile);
@@ -87,8 +88,8 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
   request.programFile = kernelFile;
   request.embeddedSource = ParticlesEmbeddedSource();
   request.buildRule = ClBuildRule::FastMathOnNvidia;
-  request.kernelName =
-      ParticleKernelName(ChooseParticleKernel(DemoHostSettings().clParticlesSin != 0, DemoHostSettings().clDemoNativeSin != 0));
+  request.kernelName = ParticleKernelName(ChooseParticleKernel(
+      DemoHostSettings().clParticlesSin != 0, DemoHostSettings().clDemoNativeSin != 0));
   request.sharingAllowed = true;
   const ClSetupResult setup = ClDemoSetup(DemoHostCompute(), DemoHostSettings(), request, run.cl);
   if (!setup.ok()) {

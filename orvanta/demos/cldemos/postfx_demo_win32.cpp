@@ -4,14 +4,13 @@
 // buffer objects; nothing is shared between OpenCL and OpenGL.
 #include <windows.h>
 
-#include "orvanta/demos/demo_host.h"
-#include "orvanta/shared/round_up.h"
-#include "orvanta/shared/messages.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_demos_shaders.h"
 #include "orvanta/demos/cldemos/cl_kit_surface.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/glsl_program.h"
@@ -19,8 +18,9 @@
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
+#include "orvanta/shared/messages.h"
+#include "orvanta/shared/round_up.h"
 
 namespace {
 

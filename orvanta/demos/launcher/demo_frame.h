@@ -18,10 +18,10 @@
 
 #include <cstdint>
 
-#include "orvanta/shared/message_kinds.h"
-#include "orvanta/shared/handles.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/demos/launcher/demo_slot.h"
+#include "orvanta/shared/handles.h"
+#include "orvanta/shared/message_kinds.h"
+#include "orvanta/shared/messages.h"
 
 // The OpenGL surface of an own-kit demo (the rendering kit's window).
 class DemoGlSurface {

@@ -189,7 +189,8 @@ void LockEngine() { EnterCriticalSection(&DemoHostEngineLock()); }
 void UnlockEngine() { LeaveCriticalSection(&DemoHostEngineLock()); }
 
 std::uint32_t ApplyEngineDemoAffinity() {
-  const std::uint32_t mask = EngineDemoAffinityMask(DemoHostLaunch().engineDemoStarts, DemoHostProcessorCount());
+  const std::uint32_t mask =
+      EngineDemoAffinityMask(DemoHostLaunch().engineDemoStarts, DemoHostProcessorCount());
   SetThreadAffinityMask(GetCurrentThread(), mask);
   ++DemoHostLaunch().engineDemoStarts;
   return mask;

@@ -6,12 +6,12 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/web_host.h"
-#include "orvanta/demos/demo_host.h"
-#include "orvanta/shared/messages.h"
 #include "orvanta/demos/demo_catalogue.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/resources/demo_launcher_ids.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 
@@ -109,14 +109,15 @@ INT_PTR CALLBACK DemoOptionsProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
 
 bool RunDemoOptionsDialog(HWND parent) {
   OptionsState state;
-  state.texts = MakeDemoOptionsTexts(DemoHostLaunch().demoList, ListSize(DemoHostLaunch().demoList), DemoHostLaunch().demoIndex,
-                                     Karvexnm::webHostSetting().c_str());
+  state.texts =
+      MakeDemoOptionsTexts(DemoHostLaunch().demoList, ListSize(DemoHostLaunch().demoList),
+                           DemoHostLaunch().demoIndex, Karvexnm::webHostSetting().c_str());
   Karvexnm::Karvex* karvex = Karvexnm::Karvex::getInstance();
   state.maxViewport = karvex->getMaxViewportWidth();
   const std::int32_t modes = karvex->getMsaaModeCount();
   for (std::int32_t i = 0; i < modes; ++i) state.modeSamples.push_back(karvex->getMsaaModeSamples(i));
-  const INT_PTR result =
-      DialogBoxParamA(static_cast<HINSTANCE>(DemoHostInstance()), MAKEINTRESOURCEA(IDD_DEMO_OPTIONS),
-                      parent, DemoOptionsProc, reinterpret_cast<LPARAM>(&state));
+  const INT_PTR result = DialogBoxParamA(static_cast<HINSTANCE>(DemoHostInstance()),
+                                         MAKEINTRESOURCEA(IDD_DEMO_OPTIONS), parent,
+                                         DemoOptionsProc, reinterpret_cast<LPARAM>(&state));
   return result == IDOK;
 }

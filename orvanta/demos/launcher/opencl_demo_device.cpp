@@ -7,10 +7,11 @@
 
 #include <cstring>
 
-#include "compute/compute_records.h"
 #include "compute/cl_entry_points.h"
+#include "compute/compute_records.h"
 
-bool FindOpenClDemoDevice(const ComputeInventory& compute, const DemoSettings& settings, int deviceType, OpenClDemoDevice* out) {
+bool FindOpenClDemoDevice(const ComputeInventory& compute, const DemoSettings& settings,
+                          int deviceType, OpenClDemoDevice* out) {
   OpenClDemoDevice result{};
   std::int32_t platform = -1;
   const OpenClDeviceRecord* device = nullptr;

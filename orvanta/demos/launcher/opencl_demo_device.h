@@ -11,4 +11,5 @@
 // also resolves the OpenGL sharing entry points (interface thread only:
 // StartClDemo); with out null it only reads the records (PrepareDemoWindow on
 // demo threads).
-bool FindOpenClDemoDevice(const ComputeInventory& compute, const DemoSettings& settings, int deviceType, OpenClDemoDevice* out);
+bool FindOpenClDemoDevice(const ComputeInventory& compute, const DemoSettings& settings,
+                          int deviceType, OpenClDemoDevice* out);

@@ -5,11 +5,11 @@
 #include <cstdarg>
 #include <string>
 
-#include "karvex/safe_text.h"
+#include "compute/cl_entry_points.h"
 #include "compute/compute_records.h"
 #include "compute/compute_traits.h"
+#include "karvex/safe_text.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "compute/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_kernel_source.h"
 
 namespace {
@@ -56,8 +56,8 @@ std::string buildLog(cl_program program, cl_device_id device) {
 
 }  // namespace
 
-ClSetupResult ClDemoSetup(const ComputeInventory& compute, const DemoSettings& settings, const ClDemoRequest& request,
-                          ClDemoObjects& objects) {
+ClSetupResult ClDemoSetup(const ComputeInventory& compute, const DemoSettings& settings,
+                          const ClDemoRequest& request, ClDemoObjects& objects) {
   objects = ClDemoObjects();
   const cl_device_type type =
       request.deviceType == CL_DEVICE_TYPE_CPU ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU;
@@ -94,9 +94,9 @@ ClSetupResult ClDemoSetup(const ComputeInventory& compute, const DemoSettings& s
 
   // 2. Sharing.
   if (request.sharingAllowed) {
-    objects.sharing = ClSharingWanted(settings.clDemoGlInterop != 0, type, record->version,
-                                      ClDeviceOfType(compute, platform, type, chosen),
-                                      ResolveGlSharing);
+    objects.sharing =
+        ClSharingWanted(settings.clDemoGlInterop != 0, type, record->version,
+                        ClDeviceOfType(compute, platform, type, chosen), ResolveGlSharing);
   }
 
   // 3. Context properties; 5. context for exactly that device.
