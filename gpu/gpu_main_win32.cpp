@@ -225,6 +225,7 @@ void paintReport(HWND hwnd) {
   in.elapsedSeconds = c.elapsedSeconds;
   in.scrollOffset = c.scrollOffset;
   in.scale = c.scale;
+  in.clientWidth = rc.right;
   AdapterFallbackFacts fallback;
   if (in.gpuCount == 0) {
     fallback = collectFallbackFacts();
@@ -300,17 +301,94 @@ void onSize(HWND hwnd) {
   SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
 
+// The client width the report's texts need in the font the window draws with
+// (the system's, which need not be the one the 96-DPI sizes were made for);
+// 0 while there is nothing to measure.
+std::int32_t measureReportWidth(HWND hwnd) {
+  MonitorContext& c = g_context;
+  ReportInput in;
+  in.gpuCount = c.gpuCount;
+  in.slotCount = c.slotCount.load();
+  in.slots = c.slots.load();
+  if (in.gpuCount != 0 && in.slots == nullptr) return 0;
+  in.detailed = c.detailed;
+  in.elapsedSeconds = c.elapsedSeconds;
+  in.scale = c.scale;
+  in.clientWidth = kUnboundedClientWidth;
+  AdapterFallbackFacts fallback;
+  if (in.gpuCount == 0) {
+    fallback = collectFallbackFacts();
+    in.fallback = &fallback;
+  }
+  const std::vector<DrawOp> ops = layoutReport(in);
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return 0;
+  const HGDIOBJ oldFont = SelectObject(dc, c.reportFont != nullptr
+                                               ? static_cast<HGDIOBJ>(c.reportFont)
+                                               : GetStockObject(SYSTEM_FONT));
+  const std::int32_t width = reportContentWidth(
+      ops,
+      [dc](const std::string& text) {
+        SIZE extent = {};
+        if (!GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent)) {
+          return static_cast<std::int32_t>(0);
+        }
+        return static_cast<std::int32_t>(extent.cx);
+      },
+      c.scale);
+  SelectObject(dc, oldFont);
+  ReleaseDC(hwnd, dc);
+  return width;
+}
+
+// The work area (screen less task bars) of the monitor the window is on.
+ScreenRect workAreaOf(HWND hwnd) {
+  ScreenRect work = {0, 0, 0, 0};
+  HMONITOR monitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (monitor != nullptr && GetMonitorInfoA(monitor, &info)) {
+    work = ScreenRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  }
+  return work;
+}
+
+// Gives the window the size of the mode (widened for the report's texts when
+// they are known) and keeps it inside its monitor's work area: the content
+// scrolls where the window cannot be taller.
+void sizeWindow(HWND hwnd, WindowSize size) {
+  RECT frame = {};
+  RECT client = {};
+  GetWindowRect(hwnd, &frame);
+  GetClientRect(hwnd, &client);
+  const std::int32_t frameWidth = (frame.right - frame.left) - client.right;
+  size = fitWindowToContent(size, measureReportWidth(hwnd), frameWidth);
+  const WindowPlace place = fitWindowToWorkArea(frame.left, frame.top, size, workAreaOf(hwnd));
+  // A new client size reaches onSize through WM_SIZE before SetWindowPos
+  // returns, and onSize rebuilds the back buffer; an unchanged size keeps
+  // the buffer that already fits.
+  SetWindowPos(hwnd, nullptr, place.x, place.y, place.width, place.height,
+               SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
 void toggleMode(HWND hwnd) {
   MonitorContext& c = g_context;
   c.detailed = !c.detailed;
   setModeMenuText(hwnd);
-  const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, true, c.scale);
-  // A new client size reaches onSize through WM_SIZE before SetWindowPos
-  // returns, and onSize rebuilds the back buffer; an unchanged size keeps
-  // the buffer that already fits.
-  SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  sizeWindow(hwnd, mainWindowSize(c.detailed, c.gpuCount, true, c.scale));
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Once the report's texts are known (the first live pass, or at once for the
+// fallback block), the window widens when they need more than it has.
+void sizeForReportOnce(HWND hwnd) {
+  MonitorContext& c = g_context;
+  if (c.sizedForReport) return;
+  if (c.gpuCount != 0 && !c.ready.load()) return;
+  c.sizedForReport = true;
+  RECT frame = {};
+  GetWindowRect(hwnd, &frame);
+  sizeWindow(hwnd, WindowSize{frame.right - frame.left, frame.bottom - frame.top});
 }
 
 LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -364,6 +442,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       if (wParam == kTimerElapsed) {
         ++c.elapsedSeconds;
         refreshOpenClPresence();
+        sizeForReportOnce(hwnd);
         paintReport(hwnd);
         return 0;
       }
@@ -524,6 +603,17 @@ int runMonitor(HINSTANCE instance) {
     return 0;
   }
   c.mainWindow = hwnd;
+  {
+    // Inside the work area of its monitor from the start.
+    RECT frame = {};
+    GetWindowRect(hwnd, &frame);
+    const WindowPlace place = fitWindowToWorkArea(frame.left, frame.top, size, workAreaOf(hwnd));
+    if (place.x != frame.left || place.y != frame.top || place.width != size.width ||
+        place.height != size.height) {
+      SetWindowPos(hwnd, nullptr, place.x, place.y, place.width, place.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   ShowWindow(hwnd, SW_SHOWNORMAL);
   // Scroll range and page for the client size of the shown window.
   onSize(hwnd);

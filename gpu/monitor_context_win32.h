@@ -42,6 +42,8 @@ struct MonitorContext {
   // aware), and the report's font at that scale (null: the context's default
   // font, which already has the height the layout needs).
   double scale = 1.0;
+  // The window has been widened for its report's texts once they were known.
+  bool sizedForReport = false;
   HFONT reportFont = nullptr;
   HWND memoryWindow = nullptr;
   HINSTANCE instance = nullptr;

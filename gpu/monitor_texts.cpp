@@ -40,6 +40,30 @@ WindowSize mainWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle, 
   return WindowSize{scaleLength(base.width, scale), scaleLength(base.height, scale)};
 }
 
+WindowSize fitWindowToContent(WindowSize base, std::int32_t contentClientWidth,
+                              std::int32_t frameWidth) {
+  WindowSize out = base;
+  if (contentClientWidth > 0 && frameWidth >= 0 && contentClientWidth + frameWidth > out.width) {
+    out.width = contentClientWidth + frameWidth;
+  }
+  return out;
+}
+
+WindowPlace fitWindowToWorkArea(std::int32_t x, std::int32_t y, WindowSize size,
+                                const ScreenRect& work) {
+  WindowPlace p = {x, y, size.width, size.height};
+  const std::int32_t workWidth = work.right - work.left;
+  const std::int32_t workHeight = work.bottom - work.top;
+  if (workWidth <= 0 || workHeight <= 0) return p;
+  if (p.width > workWidth) p.width = workWidth;
+  if (p.height > workHeight) p.height = workHeight;
+  if (p.x + p.width > work.right) p.x = work.right - p.width;
+  if (p.y + p.height > work.bottom) p.y = work.bottom - p.height;
+  if (p.x < work.left) p.x = work.left;
+  if (p.y < work.top) p.y = work.top;
+  return p;
+}
+
 std::string versionsMessage(const char* glVersion, std::int32_t extensionCount,
                             const char* glslVersion, const OpenClSummary& openCl) {
   char message[256] = {};

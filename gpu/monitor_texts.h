@@ -31,6 +31,28 @@ struct WindowSize {
 WindowSize mainWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle,
                           double scale = 1.0);
 
+// The window's size for its report: base (mainWindowSize), made wider when the
+// report's texts need a client width (contentClientWidth, measured in the font
+// the window draws with) that base does not give; frameWidth is what the
+// window's frame, border and scroll bar take from its width.
+WindowSize fitWindowToContent(WindowSize base, std::int32_t contentClientWidth,
+                              std::int32_t frameWidth);
+
+// A rectangle of the screen: the work area of a monitor (the screen less the
+// task bar), left and top inclusive, right and bottom exclusive.
+struct ScreenRect {
+  std::int32_t left, top, right, bottom;
+};
+struct WindowPlace {
+  std::int32_t x, y, width, height;
+};
+// The window at (x, y) of the given size, made to fit the work area: no wider
+// or taller than it, and moved left and up just enough that its right and
+// bottom edges are inside it (never left of or above its top-left corner).
+// An empty work area changes nothing.
+WindowPlace fitWindowToWorkArea(std::int32_t x, std::int32_t y, WindowSize size,
+                                const ScreenRect& work);
+
 // What the OpenCL presence probe found, as far as the texts need it.
 struct OpenClSummary {
   bool present = false;

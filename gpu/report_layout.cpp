@@ -21,17 +21,17 @@ class ReportWriter {
   std::int32_t x = 10;
   std::int32_t y = 0;
   std::uint32_t colour = kColourNormal;
-  // Right edge (96-DPI units) of the box the texts are kept in.
+  // Right edge (96-DPI units) of the box the texts are kept in, unless
+  // clipRightPx (pixels, the client edge) is above 0.
   std::int32_t clipRight = kColumnWidth;
+  std::int32_t clipRightPx = 0;
 
   void textAt(std::int32_t tx, std::int32_t ty, const char* text) {
-    textIn(tx, ty, clipRight, text);
+    push(tx, ty, clipRightPx > 0 ? clipRightPx : px(clipRight), text);
   }
 
   void textIn(std::int32_t tx, std::int32_t ty, std::int32_t right, const char* text) {
-    // Two steps high: a line never loses its descenders to its box.
-    ops_.push_back(DrawOp{DrawOp::kText, px(tx), s_ + px(ty), px(right),
-                          s_ + px(ty + 2 * kLineStep), colour, text});
+    push(tx, ty, px(right), text);
   }
 
   void line(const char* fmt, ...)
@@ -46,6 +46,12 @@ class ReportWriter {
     va_end(args);
     textAt(x, y, buf);
     y += kLineStep;
+  }
+
+  void push(std::int32_t tx, std::int32_t ty, std::int32_t rightPx, const char* text) {
+    // Two steps high: a line never loses its descenders to its box.
+    ops_.push_back(DrawOp{DrawOp::kText, px(tx), s_ + px(ty), rightPx,
+                          s_ + px(ty + 2 * kLineStep), colour, text});
   }
 
   void fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
@@ -256,6 +262,9 @@ std::vector<DrawOp> layoutReport(const ReportInput& in) {
   const double scale = in.scale > 0.0 ? in.scale : 1.0;
   ReportWriter w(ops, in.scrollOffset, scale);
 
+  // Lines outside the detailed view's columns may use the whole client width.
+  const std::int32_t clientRight = in.clientWidth > 0 ? in.clientWidth : 0;
+  w.clipRightPx = clientRight;
   w.colour = kColourBlack;
   w.textAt(10, 5, formatElapsedTime(in.elapsedSeconds).c_str());
 
@@ -285,12 +294,30 @@ std::vector<DrawOp> layoutReport(const ReportInput& in) {
     } else if (i > 0) {
       w.y += 25;
     }
-    // Each column's texts end before the next column begins.
+    // Each column's texts end before the next column begins; the simplified
+    // view's and the last column's reach the client edge when it is known
+    // (and is further right than the column's own end).
     w.clipRight = w.x + kColumnWidth - kColumnGap;
+    const bool lastColumn = !in.detailed || i + 1 == count;
+    w.clipRightPx = lastColumn && clientRight > scaleLength(w.clipRight, scale) ? clientRight : 0;
     layoutGpu(w, in.slots[i], i, in.detailed);
     if (in.detailed) w.x += kColumnWidth;
   }
   return ops;
+}
+
+std::int32_t reportContentWidth(const std::vector<DrawOp>& ops, const TextWidth& width,
+                                double scale) {
+  std::int32_t widest = 0;
+  for (const DrawOp& op : ops) {
+    if (op.kind != DrawOp::kText) continue;
+    std::int32_t end = op.x + width(op.text);
+    // A text kept in a narrower box (a header on its bar, a column before
+    // the next) needs only its box.
+    if (op.right < end) end = op.right;
+    if (end > widest) widest = end;
+  }
+  return widest > 0 ? widest + scaleLength(kColumnGap, scale) : 0;
 }
 
 }  // namespace Brontide

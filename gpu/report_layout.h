@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ constexpr std::uint32_t kColourStateClock = rgb(210, 110, 28);
 constexpr std::uint32_t kColourWhite = rgb(255, 255, 255);
 
 constexpr std::int32_t kLineStep = 15;
+// A client width no report line reaches: for measuring what the lines need.
+constexpr std::int32_t kUnboundedClientWidth = 1 << 20;
 constexpr std::int32_t kColumnWidth = 350;
 
 // The gap kept free between a column's text and the next column.
@@ -77,6 +80,12 @@ struct ReportInput {
   // The display's DPI / 96: every position, line step, column and rectangle
   // is multiplied by it (the scroll offset is in pixels already).
   double scale = 1.0;
+  // The window's client width in pixels. Above 0, a line may use the width
+  // that is free: up to this edge in the simplified view, in the fallback
+  // block and in the detailed view's last column; the detailed view's other
+  // columns still end before the next one. 0 keeps every text within its
+  // 350-pixel column.
+  std::int32_t clientWidth = 0;
 };
 
 // A length of the 96-DPI layout at the given scale, rounded to the pixel.
@@ -86,5 +95,16 @@ std::int32_t scaleLength(std::int32_t length, double scale);
 std::string formatElapsedTime(std::uint32_t elapsedSeconds);
 
 std::vector<DrawOp> layoutReport(const ReportInput& in);
+
+// The width in pixels of a text in the report's font.
+using TextWidth = std::function<std::int32_t(const std::string&)>;
+
+// The client width the texts of a layout need to be seen in full: the right
+// end of the widest text (a text whose box ends before that, such as a
+// header on its bar, counts up to its box) plus the column gap, scaled.
+// Give it a layout made with a client width wider than any text
+// (kUnboundedClientWidth), so only the boxes the layout keeps narrow count.
+std::int32_t reportContentWidth(const std::vector<DrawOp>& ops, const TextWidth& width,
+                                double scale = 1.0);
 
 }  // namespace Brontide

@@ -87,7 +87,14 @@ SensorLogOptions parseSensorLogOptions(const char* commandLine) {
       intervalText = value;
     }
   }
-  if (!logAsked) return SensorLogOptions();
+  if (!logAsked) {
+    // An interval alone is a mistake in the options, not a request to ignore.
+    if (intervalGiven) {
+      o.error = "The option /log_interval=" + intervalText +
+                " needs /log_csv=PATH, the file to log to.";
+    }
+    return o;
+  }
   if (o.path.empty()) {
     o.error = "The option /log_csv= names no file.";
     return o;

@@ -23,7 +23,8 @@ struct SensorLogOptions {
   bool enabled = false;        // a /log_csv=PATH with a non-empty PATH was given
   std::string path;            // UTF-8, quotes removed
   std::uint32_t interval = 1;  // log every interval-th pass, 1 or more
-  std::string error;           // non-empty: the options are wrong, nothing is logged
+  std::string error;           // non-empty: the options are wrong (also an interval
+                               // without a file), nothing is logged
 };
 
 // Reads the two options from the program's UTF-8 command line. Arguments are

@@ -68,18 +68,29 @@ const char* memoryLocationText(std::int32_t location) {
   }
 }
 
+namespace {
+// A sensor that reads 0 or below has given no reading: it moves neither its
+// minimum nor its maximum.
+void foldLower(float& minimum, float current) {
+  if (current > 0.0f && current < minimum) minimum = current;
+}
+void foldHigher(float& maximum, float current) {
+  if (current > 0.0f && current > maximum) maximum = current;
+}
+}  // namespace
+
 void foldTemperatureMinima(GpuRecord& r) {
-  r.gpuTempMin = std::min(r.gpuTempMin, r.gpuTemp);
-  r.boardTempMin = std::min(r.boardTempMin, r.boardTemp);
-  r.memoryTempMin = std::min(r.memoryTempMin, r.memoryTemp);
-  r.powerSupplyTempMin = std::min(r.powerSupplyTempMin, r.powerSupplyTemp);
+  foldLower(r.gpuTempMin, r.gpuTemp);
+  foldLower(r.boardTempMin, r.boardTemp);
+  foldLower(r.memoryTempMin, r.memoryTemp);
+  foldLower(r.powerSupplyTempMin, r.powerSupplyTemp);
 }
 
 void foldTemperatureMaxima(GpuRecord& r) {
-  r.gpuTempMax = std::max(r.gpuTempMax, r.gpuTemp);
-  r.boardTempMax = std::max(r.boardTempMax, r.boardTemp);
-  r.memoryTempMax = std::max(r.memoryTempMax, r.memoryTemp);
-  r.powerSupplyTempMax = std::max(r.powerSupplyTempMax, r.powerSupplyTemp);
+  foldHigher(r.gpuTempMax, r.gpuTemp);
+  foldHigher(r.boardTempMax, r.boardTemp);
+  foldHigher(r.memoryTempMax, r.memoryTemp);
+  foldHigher(r.powerSupplyTempMax, r.powerSupplyTemp);
 }
 
 GpuRecord* GpuList::append(std::unique_ptr<GpuRecord> record) {

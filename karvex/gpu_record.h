@@ -93,7 +93,8 @@ struct GpuRecord {
 // Memory location texts of GpuRecord::memoryLocation.
 const char* memoryLocationText(std::int32_t location);
 
-// Folds each current temperature into its minimum (or maximum).
+// Folds each current temperature into its minimum (or maximum); only
+// readings above 0 count, a sensor that reads 0 or below keeps both.
 void foldTemperatureMinima(GpuRecord& r);
 void foldTemperatureMaxima(GpuRecord& r);
 

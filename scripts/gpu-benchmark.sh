@@ -40,7 +40,15 @@ bin=build/win64/bin
 [[ -x $bin/gpu.exe && -x $bin/gpu_bench_sampler.exe ]] || {
   echo "build the win64 preset first (cmake --build --preset win64)" >&2; exit 1; }
 session=build/win64/wine-session
-scripts/wine-session.sh running "$session" || scripts/wine-session.sh start "$session" >/dev/null
+# A session this script starts is stopped when it ends; one already running
+# (a test run's) is left running.
+started=""
+if ! scripts/wine-session.sh running "$session"; then
+  scripts/wine-session.sh start "$session" >/dev/null
+  started=1
+fi
+stop_session() { [[ -n $started ]] && scripts/wine-session.sh stop "$session" >/dev/null; true; }
+trap stop_session EXIT
 # shellcheck disable=SC1091
 source "$session/env"
 exe=$bin/gpu.exe
@@ -89,7 +97,7 @@ monitor_pid() {
 "$ORVANTA_WINE" "$exe" "${args[@]}" </dev/null >/dev/null 2>&1 &
 launcher=$!
 pid=$launcher
-trap 'kill "$pid" "$launcher" 2>/dev/null || true' EXIT
+trap 'kill "$pid" "$launcher" 2>/dev/null || true; stop_session' EXIT
 sleep 10  # start-up and the first passes are not measured
 pid=$(monitor_pid "$launcher") || { echo "no gpu.exe process found" >&2; exit 1; }
 server=$(wineserver_pid || true)

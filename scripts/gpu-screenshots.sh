@@ -8,7 +8,13 @@ cd "$(dirname "$0")/.."
 bin=build/win64/bin
 out=build/win64/screenshots
 session=build/win64/wine-session
-scripts/wine-session.sh running "$session" || scripts/wine-session.sh start "$session" >/dev/null
+# A session this script starts is stopped when it ends.
+started=""
+if ! scripts/wine-session.sh running "$session"; then
+  scripts/wine-session.sh start "$session" >/dev/null
+  started=1
+fi
+trap '[[ -z $started ]] || scripts/wine-session.sh stop "$session" >/dev/null' EXIT
 # shellcheck disable=SC1091
 source "$session/env"
 mkdir -p "$out"

@@ -3,6 +3,7 @@
 # virtual display when the machine has none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
 if [[ $(id -u) -eq 0 ]]; then bash scripts/setup.sh; else sudo bash scripts/setup.sh; fi
 
@@ -16,9 +17,11 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 build=build/$preset
 
-session=$build/run-session
-scripts/wine-session.sh start "$session" >/dev/null
-trap 'scripts/wine-session.sh stop "$session" >/dev/null' EXIT
+# Absolute paths: the program runs from its own folder, and the session is
+# stopped (its X server, window manager and wineserver) from there.
+session=$root/$build/run-session
+"$root/scripts/wine-session.sh" start "$session" >/dev/null
+trap '"$root/scripts/wine-session.sh" stop "$session" >/dev/null' EXIT
 export ORVANTA_WINE_SESSION=$session
 # shellcheck disable=SC1091
 source "$session/env"

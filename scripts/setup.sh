@@ -12,6 +12,7 @@ PACKAGES=(
   libgl1:i386 libglx0:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   libgl1 libglx0 libgl1-mesa-dri libglx-mesa0 mesa-utils
   pocl-opencl-icd ocl-icd-libopencl1 clinfo
+  mesa-vulkan-drivers mesa-vulkan-drivers:i386 libvulkan1 libvulkan1:i386 vulkan-tools libvulkan-dev
   libstb-dev googletest libgtest-dev cmake ninja-build g++ make imagemagick dpkg-dev xz-utils ca-certificates
   libxml2-utils
   clang-14 libfuzzer-14-dev
@@ -104,7 +105,18 @@ build_gtest() {
   rm -rf "$bdir"
 }
 
+# Vulkan's headers for the Windows builds: only vulkan/ and vk_video/, never the rest of
+# /usr/include (the host's C library headers must not reach mingw).
+copy_vulkan_headers() {
+  local out=$DEPS_DIR/vulkan-include
+  [[ -f $out/vulkan/vulkan.h && -d $out/vk_video ]] && cmp -s /usr/include/vulkan/vulkan_core.h "$out/vulkan/vulkan_core.h" && return 0
+  log "copying Vulkan's headers to $out"
+  rm -rf "$out" && mkdir -p "$out"
+  cp -r /usr/include/vulkan /usr/include/vk_video "$out/"
+}
+
 mkdir -p "$DEPS_DIR"
+copy_vulkan_headers
 for t in i686-w64-mingw32 x86_64-w64-mingw32; do
   build_glew "$t"
   build_gtest "$t"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts or stops the Wine session of a test run: a prefix inside the build
-# tree, a persistent wineserver and, when no display is reachable, an Xvfb.
+# tree, a persistent wineserver and, when no display is reachable, an Xvfb
+# with a window manager (openbox), as every user's desktop has one.
 #   wine-session.sh start DIR   create DIR/prefix if needed, give it back the
 #                               registry it had when it was made, write DIR/env
-#   wine-session.sh stop DIR    stop the wineserver and the Xvfb started here
+#   wine-session.sh stop DIR    stop the wineserver, and the Xvfb and window
+#                               manager started here
 #   wine-session.sh running DIR true when DIR's session is up (its display answers)
 set -euo pipefail
 
@@ -41,6 +43,33 @@ start_xvfb() {
   return 1
 }
 
+# True when a window manager runs on display $1: it names its check window
+# on the root window (EWMH), and that window exists.
+wm_runs() {
+  local check
+  check=$(DISPLAY=$1 xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+    grep -o '0x[0-9a-f]*' | head -n 1) || return 1
+  [[ -n $check ]] && DISPLAY=$1 xprop -id "$check" -notype _NET_WM_NAME >/dev/null 2>&1
+}
+
+# Starts openbox on the session's own display and waits until it manages it.
+# Wine then gets the window manager's answers it waits for when a managed
+# window is shown, hidden or destroyed. No session manager, no autostart.
+start_wm() {
+  local display=$1
+  wm_runs "$display" && return 0
+  DISPLAY=$display setsid openbox --sm-disable </dev/null >"$dir/wm.log" 2>&1 &
+  echo $! >"$dir/wm.pid"
+  for _ in $(seq 1 100); do
+    wm_runs "$display" && return 0
+    sleep 0.1
+  done
+  # The tests still run without one (Wine then waits for answers that do not
+  # come, which makes them slower): a warning, not a failed session.
+  echo "wine-session: warning: no window manager answers on $display after 10 s (see $dir/wm.log)" >&2
+  return 0
+}
+
 # Debian's "wine" starts the 32-bit loader first; on a kernel without 32-bit
 # support only the 64-bit loader can run (it still runs 64-bit programs).
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
@@ -52,7 +81,7 @@ else
   export WINELOADER=/usr/lib/wine/wine64
 fi
 
-prefix_settings="unmanaged windows; orvanta.exe managed"
+prefix_settings="managed windows"
 
 session_display() {
   [[ -f $envfile ]] && (source "$envfile" && display_works "$DISPLAY" && echo "$DISPLAY")
@@ -63,14 +92,19 @@ case "$cmd" in
     session_display >/dev/null
     ;;
   start)
+    own_display=""
     if display_works "${DISPLAY:-}"; then
       display=$DISPLAY
     elif display=$(session_display); then
       # This session's own Xvfb is still up (started by an earlier run): reuse it.
-      :
+      [[ -f $dir/xvfb.pid ]] && own_display=1
     else
       display=$(start_xvfb)
+      own_display=1
     fi
+    # The session's own Xvfb gets its window manager (again, when it has
+    # stopped); a display that was given is left as it is.
+    [[ -n $own_display ]] && start_wm "$display"
     export DISPLAY=$display WINEPREFIX=$prefix WINEDEBUG=-all
     # No Mono or Gecko installers: the programs need neither, and there is no network.
     export WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -88,19 +122,10 @@ case "$cmd" in
       rm -rf "$prefix" "$pristine"
       WINEARCH=win64 "$wine_cmd" wineboot -i >"$dir/wineboot.log" 2>&1
       wineserver -w
-      # Windows not managed by a window manager: there is none on the test
-      # display, and for a managed window Wine waits up to 2 s per hide or
-      # destroy for a window manager's answer that never comes.
-      "$wine_cmd" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+      # Every program's windows are managed by the display's window manager,
+      # as on a desktop (Wine's default, written out so the prefix says so).
+      "$wine_cmd" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f \
         >>"$dir/wineboot.log" 2>&1
-      # Except orvanta.exe's, which run demo threads that draw through GLX
-      # while the interface thread shows windows: for an unmanaged window
-      # Wine sets the X input focus itself with the display locked, and an X
-      # error read meanwhile by a drawing thread deadlocks Debian 12's libX11
-      # (1.8.4) in its error handling (one run in five of the demo launcher's
-      # end-to-end test hung; none with managed windows).
-      "$wine_cmd" reg add 'HKCU\Software\Wine\AppDefaults\orvanta.exe\X11 Driver' /v Managed \
-        /t REG_SZ /d Y /f >>"$dir/wineboot.log" 2>&1
       wineserver -w
       mkdir -p "$pristine"
       for f in "${registry_files[@]}"; do cp "$prefix/$f" "$pristine/$f"; done
@@ -132,6 +157,10 @@ ENV
       source "$envfile"
       wineserver -k 2>/dev/null || true
       wineserver -w 2>/dev/null || true
+    fi
+    if [[ -f $dir/wm.pid ]]; then
+      kill "$(cat "$dir/wm.pid")" 2>/dev/null || true
+      rm -f "$dir/wm.pid"
     fi
     if [[ -f $dir/xvfb.pid ]]; then
       kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true

@@ -19,6 +19,14 @@ case "$cmd" in
     for _ in $(seq 1 100); do
       n=$(tr -dc '0-9' <"$dir/display.fd" 2>/dev/null || true)
       if [[ -n $n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        # A window manager, as on the session's display: the prefix's windows
+        # are managed, and Wine waits for its answers.
+        DISPLAY=":$n" setsid openbox --sm-disable </dev/null >"$dir/wm.log" 2>&1 &
+        echo $! >"$dir/wm.pid"
+        for _ in $(seq 1 100); do
+          DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+          sleep 0.1
+        done
         echo ":$n" >"$dir/display"
         echo "xvfb-noglx: display :$n"
         exit 0
@@ -29,6 +37,10 @@ case "$cmd" in
     exit 1
     ;;
   stop)
+    if [[ -f $dir/wm.pid ]]; then
+      kill "$(cat "$dir/wm.pid")" 2>/dev/null || true
+      rm -f "$dir/wm.pid"
+    fi
     if [[ -f $dir/xvfb.pid ]]; then
       kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
       rm -f "$dir/xvfb.pid" "$dir/display"

@@ -30,8 +30,9 @@ class mvSkyBox {
   bool setFace(int face, mvTexture* texture);
   mvTexture* getFace(int face) const;
   // The four corners' texture coordinates of a face (u, v pairs, in the
-  // face's corner order: lower left, lower right, upper right, upper left
-  // as seen from inside).
+  // order of a triangle strip: lower left, lower right, upper left, upper
+  // right as seen from inside). Any four that form a rectangle keep the
+  // picture whole: (1, 1), (0, 1), (1, 0), (0, 0) turns it by 180 degrees.
   bool setFaceTexCoords(int face, const float uv[8]);
   // A cube map drawn in place of the six face textures (null: the faces).
   void setCubeMap(const mvCubeMap* cubeMap) { cubeMap_ = cubeMap; }

@@ -19,12 +19,15 @@ const float kCorners[MV_SKYBOX_FACE_COUNT][4][3] = {
     {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},   // front: looking at -z
     {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}},       // back: looking at +z
 };
+// The texture coordinates of corner c (quad order above) among a face's
+// four pairs, which come in triangle-strip order.
+constexpr int kStripIndexOfCorner[4] = {0, 1, 3, 2};
 constexpr GLenum kClampToEdge = 0x812F;
 constexpr GLenum kTextureCubeMap = 0x8513;
 }  // namespace
 
 mvSkyBox::mvSkyBox(float halfSize) : half_(halfSize > 0 ? halfSize : 1.0f) {
-  const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  const float uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
   for (auto& face : uv_) {
     for (int i = 0; i < 8; ++i) face[i] = uv[i];
   }
@@ -90,7 +93,8 @@ void mvSkyBox::render() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(kClampToEdge));
     glBegin(GL_QUADS);
     for (int c = 0; c < 4; ++c) {
-      glTexCoord2f(uv_[f][2 * c], uv_[f][2 * c + 1]);
+      const int k = kStripIndexOfCorner[c];
+      glTexCoord2f(uv_[f][2 * k], uv_[f][2 * k + 1]);
       glVertex3f(kCorners[f][c][0] * half_, kCorners[f][c][1] * half_, kCorners[f][c][2] * half_);
     }
     glEnd();

@@ -13,6 +13,9 @@
 #include "orvanta/shared/handles.h"
 
 struct WebLinkSection;
+namespace Karvexnm {
+struct VulkanSnapshot;
+}
 
 struct AppContext {
   // ---- Application and windows ----
@@ -22,6 +25,9 @@ struct AppContext {
   WindowHandle gpuPage, openglPage, cudaPage, openclPage, toolsPage, aboutPage;
   std::int32_t gpuPageFilled, openglPageFilled, cudaPageFilled, openclPageFilled, toolsPageFilled,
       aboutPageFilled;
+  WindowHandle vulkanPage;
+  // The library's Vulkan snapshot once probed (the report's Vulkan section), else null.
+  const Karvexnm::VulkanSnapshot* vulkan;
   WindowHandle splashWindow;
   WindowHandle extensionListWindow;
   std::uint32_t refreshTimerId;          // 1

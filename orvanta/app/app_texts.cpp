@@ -9,7 +9,7 @@ const char kSplashScanningText[] = "Scanning graphics hardware in progress.\n\rP
 const char kStartupFailedText[] = "Could not initialize Karvex. Orvanta startup failed. Bye!";
 
 const TabPageEntry kTabPages[kTabPageCount] = {
-    {"GPU / CPU", 0}, {"OpenGL", 1}, {"CUDA", 3}, {"OpenCL", 4}, {"Tools", 5}, {"About", 6},
+    {"GPU / CPU", 0}, {"OpenGL", 1}, {"CUDA", 3}, {"OpenCL", 4}, {"Vulkan", 7}, {"Tools", 5}, {"About", 6},
 };
 
 float CelsiusToFahrenheit(float celsius) { return celsius * 1.8f + 32.0f; }

@@ -40,5 +40,5 @@ struct TabPageEntry {
   const char* text;
   std::int32_t pageCode;
 };
-constexpr std::size_t kTabPageCount = 6;
+constexpr std::size_t kTabPageCount = 7;
 extern const TabPageEntry kTabPages[kTabPageCount];

@@ -16,6 +16,7 @@
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/resources/resource_ids.h"
+#include "orvanta/resources/vulkan_page_ids.h"
 #include "orvanta/shared/messages.h"
 
 using Karvexnm::Karvex;
@@ -37,6 +38,7 @@ const PageSlot kPages[] = {
     {IDD_PAGE_CUDA, CudaPageProc, &AppContext::cudaPage, 3},
     {IDD_PAGE_OPENCL, OpenClPageProc, &AppContext::openclPage, 4},
     {IDD_PAGE_ABOUT, AboutPageProc, &AppContext::aboutPage, 6},
+    {IDD_PAGE_VULKAN, VulkanPageProc, &AppContext::vulkanPage, 7},
 };
 
 void ShowPage(std::int32_t pageCode) {
@@ -125,9 +127,12 @@ void StartClDemoRequested(HWND dlg) {
 }
 
 // Quit, cancel or the close box: the demo windows belong to this dialog and
-// go with it, so every demo thread is stopped and waited for first.
+// go with it, so every demo thread is stopped and waited for first. The
+// dialog and the demo windows are hidden at once; the wait for threads still
+// inside a frame happens behind them and is bounded (kDemoShutdownWaitMs).
 void CloseMainDialog(HWND dlg, INT_PTR result) {
   KillTimer(dlg, gApp.refreshTimerId);
+  ShowWindow(dlg, SW_HIDE);
   StopAllDemos(kDemoShutdownWaitMs);
   EndDialog(dlg, result);
 }

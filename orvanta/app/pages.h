@@ -9,6 +9,7 @@ INT_PTR CALLBACK ToolsPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 INT_PTR CALLBACK CudaPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK OpenClPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK AboutPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK VulkanPageProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Colours shared by the pages: group-box captions in the vendor colours,
 // read-only value fields in blue on the dialog background. Returns the brush

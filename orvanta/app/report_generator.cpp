@@ -9,6 +9,7 @@
 #include "compute/compute_traits.h"
 #include "karvex/opengl_capability_table.h"
 #include "orvanta/app/gpu_page_texts.h"
+#include "orvanta/app/report_vulkan.h"
 #include "orvanta/app/version.h"
 #include "orvanta/app/web_link_table.h"
 #include "orvanta/app/xml_escape.h"
@@ -663,6 +664,7 @@ ReportDocuments BuildReport(const ReportSnapshot& s, const ReportSources& app) {
   openGlSection(w, s);
   cudaSection(w, app);
   openClSection(w, app);
+  if (app.vulkan != nullptr) AppendVulkanReport(*app.vulkan, d.text, d.xml);
   if (app.isVistaOrLater == 0) miscSection(w, s);
   w.X("\n\t</graphics_controller>");
   linkSections(w, s, app);

@@ -15,15 +15,20 @@ struct ReportDocuments {
 };
 
 struct WebLinkSection;
+namespace Karvexnm {
+struct VulkanSnapshot;
+}
 
 // What the report reads besides the snapshot: the compute records, whether
 // Windows is Vista or later (0 adds the miscellaneous section) and the link
-// sections the Tools page chose (null: none).
+// sections the Tools page chose (null: none), and the library's Vulkan
+// snapshot once probed (null: no Vulkan section).
 struct ReportSources {
   const ComputeInventory* compute;
   std::int32_t isVistaOrLater;
   const WebLinkSection* driverLinks;
   const WebLinkSection* reviewLinks;
+  const Karvexnm::VulkanSnapshot* vulkan;
 };
 
 // Both documents, complete whatever their size.

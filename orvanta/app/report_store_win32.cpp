@@ -36,7 +36,8 @@ void GenerateReport() {
   const double readMs = millisecondsSince(start);
   const ReportDocuments documents = BuildReport(
       snapshot,
-      ReportSources{&gApp.compute, gApp.isVistaOrLater, gApp.driverLinks, gApp.reviewLinks});
+      ReportSources{&gApp.compute, gApp.isVistaOrLater, gApp.driverLinks, gApp.reviewLinks,
+                    gApp.vulkan});
   if (!store.store(documents)) {
     Maravel_nsp::mvTraceMgr::getInstance()->logTrace(
         Maravel_nsp::MV_TRACE_ERROR, "Full report: no memory for %u + %u bytes",

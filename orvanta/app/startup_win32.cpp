@@ -8,6 +8,7 @@
 #include "compute/compute_queries.h"
 #include "karvex/Karvex.h"
 #include "karvex/karvex_error.h"
+#include "karvex/vulkan_caps.h"
 #include "karvex/safe_text.h"
 #include "karvex/system_info.h"
 #include "orvanta/app/app_context.h"
@@ -39,6 +40,24 @@ void trace(const char* fmt, ...) {
 // The CPU clock takes a second pinned to processor 0 (mostly asleep when the
 // time-stamp counter is invariant); it is measured on this worker, beside the
 // rest of start-up, and whoever needs the value waits for it (CpuSpeedMhz).
+// The Vulkan probe runs beside the CPU clock and the library's start-up; the
+// main thread waits for it before the pages are made.
+DWORD WINAPI VulkanProbeWorker(LPVOID) {
+  LARGE_INTEGER frequency, before, after;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&before);
+  const Karvexnm::VulkanSnapshot& s = Karvexnm::probeVulkanOnce();
+  QueryPerformanceCounter(&after);
+  const double ms = 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                    static_cast<double>(frequency.QuadPart);
+  if (s.failure.empty()) {
+    trace("Vulkan: %d device(s), probed in %.1f ms", static_cast<int>(s.devices.size()), ms);
+  } else {
+    trace("Vulkan: %s (%.1f ms)", s.failure.c_str(), ms);
+  }
+  return 0;
+}
+
 DWORD WINAPI CpuClockWorker(LPVOID) {
   trace("CPU clock: %d MHz", static_cast<int>(Karvexnm::processCpuClockMHz()));
   return 0;
@@ -153,6 +172,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (HANDLE clock = CreateThread(nullptr, 0, CpuClockWorker, nullptr, 0, nullptr)) {
     CloseHandle(clock);
   }
+  HANDLE vulkanProbe = CreateThread(nullptr, 0, VulkanProbeWorker, nullptr, 0, nullptr);
 
   // 3: instance and common controls.
   gApp.instance = instance;
@@ -196,7 +216,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
   // 6: hardware information library.
   Karvex* karvex = Karvex::getInstance();
-  if (!karvex->initialize(0, 0, 64, 64, gApp.glContextMajor, gApp.glContextMinor)) {
+  const bool initialized =
+      karvex->initialize(0, 0, 64, 64, gApp.glContextMajor, gApp.glContextMinor);
+  // Vulkan's probe ran beside the library's start-up (started with the CPU clock).
+  if (vulkanProbe != nullptr) {
+    WaitForSingleObject(vulkanProbe, INFINITE);
+    CloseHandle(vulkanProbe);
+  } else {
+    Karvexnm::probeVulkanOnce();
+  }
+  gApp.vulkan = &Karvexnm::vulkanSnapshot();
+  if (!initialized) {
     if (gApp.splashWindow) DestroyWindow(gApp.splashWindow);
     gApp.splashWindow = nullptr;
     // The library's reason goes below the program's own text.
@@ -258,10 +288,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (gApp.extensionListWindow) DestroyWindow(gApp.extensionListWindow);
   gApp.extensionListWindow = nullptr;
   if (!StopAllDemos(0)) {
+    LogDemosLeftRunning();
     log->logTrace(Maravel_nsp::MV_TRACE_WARNING,
                   "%u demo thread(s) still running at exit: the library, the engine and the "
                   "OpenCL runtime are left to the system.",
                   static_cast<unsigned>(RunningDemoCount()));
+    trace("%s shutdown ended early: the process ends with its demo threads.", kProgramName);
     // Returning would run the static destructors (the library's and the
     // engine's objects) under the live demo threads; ExitProcess ends those
     // threads first.

@@ -78,12 +78,12 @@ std::vector<std::string> listBoxItems(HWND dialog, int id) {
   HWND list = GetDlgItem(dialog, id);
   if (list == nullptr) return items;
   // Wide messages: the ANSI ones hand back only the first character across processes.
-  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  const LRESULT count = uidriver::sendW(list, LB_GETCOUNT, 0, 0, -1);
   for (LRESULT i = 0; i < count; ++i) {
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+    const LRESULT length = uidriver::sendW(list, LB_GETTEXTLEN, i, 0, -1);
     if (length < 0) continue;
     std::vector<WCHAR> wide(static_cast<std::size_t>(length) + 1, 0);
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+    uidriver::sendW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()), -1);
     char text[1024] = {};
     WideCharToMultiByte(1252, 0, wide.data(), -1, text, sizeof text - 1, nullptr, nullptr);
     items.push_back(text);

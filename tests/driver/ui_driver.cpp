@@ -189,6 +189,33 @@ std::string windowText(HWND window) {
   return std::string(buf, std::min<std::size_t>(len, sizeof buf - 1));
 }
 
+namespace {
+LRESULT sendTimed(bool wide, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                  LRESULT fallback, unsigned timeoutMs) {
+  DWORD_PTR result = 0;
+  const UINT flags = SMTO_ABORTIFHUNG | SMTO_NORMAL;
+  const LRESULT sent =
+      wide ? SendMessageTimeoutW(window, message, wParam, lParam, flags, timeoutMs, &result)
+           : SendMessageTimeoutA(window, message, wParam, lParam, flags, timeoutMs, &result);
+  if (sent == 0) {
+    std::fprintf(stderr, "ui_driver: message 0x%04X to window %p not answered within %u ms\n",
+                 message, static_cast<void*>(window), timeoutMs);
+    return fallback;
+  }
+  return static_cast<LRESULT>(result);
+}
+}  // namespace
+
+LRESULT sendA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT fallback,
+              unsigned timeoutMs) {
+  return sendTimed(false, window, message, wParam, lParam, fallback, timeoutMs);
+}
+
+LRESULT sendW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT fallback,
+              unsigned timeoutMs) {
+  return sendTimed(true, window, message, wParam, lParam, fallback, timeoutMs);
+}
+
 HWND control(HWND dialog, int id) { return dialog ? GetDlgItem(dialog, id) : nullptr; }
 
 std::string controlText(HWND dialog, int id) { return windowText(control(dialog, id)); }
@@ -202,7 +229,7 @@ bool clickButton(HWND dialog, int id) {
 
 bool isChecked(HWND dialog, int id) {
   HWND button = control(dialog, id);
-  return button != nullptr && SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return button != nullptr && sendA(button, BM_GETCHECK, 0, 0, -1) == BST_CHECKED;
 }
 
 bool clickCheckBox(HWND dialog, int id) {
@@ -229,21 +256,21 @@ bool setEditText(HWND dialog, int id, const std::string& text) {
 
 int listBoxCount(HWND dialog, int id) {
   HWND list = control(dialog, id);
-  return list ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : -1;
+  return list ? static_cast<int>(sendA(list, LB_GETCOUNT, 0, 0, -1)) : -1;
 }
 
 std::vector<std::string> listBoxItems(HWND dialog, int id) {
   std::vector<std::string> items;
   HWND list = control(dialog, id);
   if (!list) return items;
-  const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  const int count = static_cast<int>(sendA(list, LB_GETCOUNT, 0, 0, -1));
   for (int i = 0; i < count; ++i) {
     // Read as UTF-16: the system copies LB_GETTEXT's buffer back across
     // processes, and Wine's ANSI form of that copy keeps one character only.
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+    const LRESULT length = sendW(list, LB_GETTEXTLEN, i, 0, -1);
     if (length < 0) break;
     std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&wide[0]));
+    if (sendW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&wide[0]), -1) < 0) break;
     wide.resize(std::wcslen(wide.c_str()));
     std::string text(wide.size() * 2 + 1, '\0');
     const int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), &text[0],
@@ -256,7 +283,7 @@ std::vector<std::string> listBoxItems(HWND dialog, int id) {
 
 int listBoxSelection(HWND dialog, int id) {
   HWND list = control(dialog, id);
-  return list ? static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)) : -1;
+  return list ? static_cast<int>(sendA(list, LB_GETCURSEL, 0, 0, -1)) : -1;
 }
 
 namespace {
@@ -265,7 +292,7 @@ namespace {
 // even when the next selection follows at once.
 bool postListBoxChoice(HWND dialog, int id, int index, WORD notification) {
   HWND list = control(dialog, id);
-  if (!list || index < 0 || index >= static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0))) {
+  if (!list || index < 0 || index >= static_cast<int>(sendA(list, LB_GETCOUNT, 0, 0, -1))) {
     return false;
   }
   return PostMessageA(list, LB_SETCURSEL, index, 0) != FALSE &&
@@ -325,16 +352,16 @@ std::vector<std::string> comboItems(HWND dialog, int id) {
   std::vector<std::string> items;
   HWND combo = control(dialog, id);
   if (!combo) return items;
-  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  const LRESULT count = sendA(combo, CB_GETCOUNT, 0, 0, -1);
   for (LRESULT i = 0; i < count; ++i) {
     // The wide form: the system copies it whole across processes.
     wchar_t wide[512] = {};
-    const LRESULT len = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+    const LRESULT len = sendW(combo, CB_GETLBTEXTLEN, i, 0, -1);
     if (len <= 0 || len >= static_cast<LRESULT>(sizeof wide / sizeof wide[0])) {
       items.emplace_back();
       continue;
     }
-    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+    sendW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide), -1);
     char buf[1024] = {};
     WideCharToMultiByte(CP_ACP, 0, wide, -1, buf, sizeof buf, nullptr, nullptr);
     items.emplace_back(buf);
@@ -343,12 +370,12 @@ std::vector<std::string> comboItems(HWND dialog, int id) {
 }
 
 int comboSelection(HWND dialog, int id) {
-  return static_cast<int>(SendMessageA(control(dialog, id), CB_GETCURSEL, 0, 0));
+  return static_cast<int>(sendA(control(dialog, id), CB_GETCURSEL, 0, 0, -1));
 }
 
 bool selectComboItem(HWND dialog, int id, int index) {
   HWND combo = control(dialog, id);
-  if (!combo || SendMessageA(combo, CB_SETCURSEL, index, 0) != index) return false;
+  if (!combo || sendA(combo, CB_SETCURSEL, index, 0, -1) != index) return false;
   return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
                       reinterpret_cast<LPARAM>(combo)) != FALSE;
 }
@@ -364,7 +391,7 @@ std::vector<std::string> tabTexts(HWND tabControl) {
   char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(TCITEMA) + kText,
                                                    MEM_COMMIT, PAGE_READWRITE));
   if (remote) {
-    const LRESULT count = SendMessageA(tabControl, TCM_GETITEMCOUNT, 0, 0);
+    const LRESULT count = sendA(tabControl, TCM_GETITEMCOUNT, 0, 0, -1);
     for (LRESULT i = 0; i < count; ++i) {
       TCITEMA item{};
       item.mask = TCIF_TEXT;
@@ -374,7 +401,7 @@ std::vector<std::string> tabTexts(HWND tabControl) {
       SIZE_T done = 0;
       WriteProcessMemory(process, remote, &item, sizeof item, &done);
       WriteProcessMemory(process, remote + sizeof(TCITEMA), text, kText, &done);
-      if (SendMessageA(tabControl, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(remote)) &&
+      if (sendA(tabControl, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(remote), 0) &&
           ReadProcessMemory(process, remote + sizeof(TCITEMA), text, kText - 1, &done)) {
         texts.emplace_back(text);
       } else {
@@ -388,7 +415,7 @@ std::vector<std::string> tabTexts(HWND tabControl) {
 }
 
 int tabSelection(HWND tabControl) {
-  return static_cast<int>(SendMessageA(tabControl, TCM_GETCURSEL, 0, 0));
+  return static_cast<int>(sendA(tabControl, TCM_GETCURSEL, 0, 0, -1));
 }
 
 bool selectTab(HWND tabControl, int index, unsigned timeoutMs) {

@@ -84,6 +84,17 @@ class Program {
 
 // Text of a window (title of a top-level window, text of a control).
 std::string windowText(HWND window);
+
+// How long any message sent to another process's window waits for its answer.
+constexpr unsigned kMessageTimeoutMs = 5000;
+// Sends a message and waits at most timeoutMs for the answer; when none comes
+// in time (the program is hung, busy or gone) it says so on stderr and gives
+// `fallback`, so a hang fails one check with a message instead of holding the
+// whole test program.
+LRESULT sendA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT fallback,
+              unsigned timeoutMs = kMessageTimeoutMs);
+LRESULT sendW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT fallback,
+              unsigned timeoutMs = kMessageTimeoutMs);
 // Text of control `id` of a dialog; empty when there is no such control.
 std::string controlText(HWND dialog, int id);
 HWND control(HWND dialog, int id);

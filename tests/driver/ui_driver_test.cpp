@@ -192,3 +192,59 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+namespace {
+
+// A window whose thread stops handling messages once it is up, as a program
+// busy or hung on its interface thread.
+struct StuckWindow {
+  HWND window = nullptr;
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = nullptr;
+
+  static DWORD WINAPI Run(void* p) {
+    auto* self = static_cast<StuckWindow*>(p);
+    self->window = CreateWindowExA(0, "STATIC", "stuck", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    SetEvent(self->ready);
+    WaitForSingleObject(self->release, 30000);  // no message is handled meanwhile
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    DestroyWindow(self->window);
+    return 0;
+  }
+  StuckWindow() { thread = CreateThread(nullptr, 0, Run, this, 0, nullptr); }
+  ~StuckWindow() {
+    SetEvent(release);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    CloseHandle(ready);
+    CloseHandle(release);
+  }
+};
+
+}  // namespace
+
+// A message to a window that does not answer gives the fallback after the
+// time-out instead of waiting for ever; one that answers gives its result.
+TEST(UiDriver, SentMessagesTimeOut) {
+  StuckWindow stuck;
+  ASSERT_EQ(WaitForSingleObject(stuck.ready, 10000), WAIT_OBJECT_0);
+  ASSERT_NE(stuck.window, nullptr);
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(uidriver::sendA(stuck.window, WM_GETTEXTLENGTH, 0, 0, -7, 300), -7);
+  EXPECT_EQ(uidriver::sendW(stuck.window, WM_GETTEXTLENGTH, 0, 0, -8, 300), -8);
+  const DWORD waited = GetTickCount() - start;
+  EXPECT_GE(waited, 500u);
+  EXPECT_LT(waited, 5000u);
+  SetEvent(stuck.release);
+
+  // A window that answers: its own result.
+  HWND live = CreateWindowExA(0, "STATIC", "answer", 0, 0, 0, 10, 10, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(uidriver::sendA(live, WM_GETTEXTLENGTH, 0, 0, -7), 6);
+  EXPECT_EQ(uidriver::sendW(live, WM_GETTEXTLENGTH, 0, 0, -7), 6);
+  DestroyWindow(live);
+}

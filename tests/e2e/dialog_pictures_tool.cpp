@@ -1,6 +1,6 @@
 // Pictures of orvanta's main dialog with each of its six tabs selected, for a
 // look by eye (scripts/dpi-screenshots.sh): orvanta_dialog_pictures.exe PREFIX
-// writes PREFIX_tab0.bmp .. PREFIX_tab5.bmp. Exit code 0 when all were taken.
+// writes PREFIX_tab0.bmp .. PREFIX_tab6.bmp. Exit code 0 when all were taken.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   if (main == nullptr) return 1;
   HWND tabs = uidriver::control(main, 1000);
   int taken = 0;
-  for (int tab = 0; tab < 6; ++tab) {
+  for (int tab = 0; tab < 7; ++tab) {
     if (!uidriver::selectTab(tabs, tab)) continue;
     Sleep(1500);
     if (uidriver::saveScreenshot(prefix + "_tab" + std::to_string(tab) + ".bmp")) ++taken;

@@ -122,20 +122,41 @@ SIZE windowSize(HWND hwnd) {
 
 std::string sizeText(SIZE s) { return std::to_string(s.cx) + " x " + std::to_string(s.cy); }
 
-// Waits for the window to take this size (it changes when the refresh
-// thread has counted the GPUs and when the view mode changes).
-::testing::AssertionResult sizeBecomes(HWND main, LONG cx, LONG cy, unsigned timeoutMs = 10000) {
+// Waits for the window to be this tall and at least this wide: the mode's
+// size, widened when the report's texts need more in the system's font.
+::testing::AssertionResult sizeReaches(HWND main, LONG cx, LONG cy, unsigned timeoutMs = 10000) {
   SIZE s = {};
   ::testing::AssertionResult r = waitUntil(
-      "the window at " + sizeText(SIZE{cx, cy}),
+      "the window at least " + std::to_string(cx) + " wide and " + std::to_string(cy) + " tall",
       [&] {
         s = windowSize(main);
-        return s.cx == cx && s.cy == cy;
+        return s.cx >= cx && s.cy == cy;
       },
       timeoutMs);
   if (!r) r << " (it is " << sizeText(s) << ")";
   return r;
 }
+
+// The client area is wide enough for a line drawn at x = 10 in the font the
+// monitor draws with at 96 DPI (the system font of a window's context); the
+// digits of the system font are all of one width.
+::testing::AssertionResult lineFits(HWND main, const std::string& line) {
+  HDC dc = GetDC(main);
+  if (dc == nullptr) return ::testing::AssertionFailure() << "no context of the window";
+  const HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SIZE extent = {};
+  GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(main, dc);
+  RECT client = {};
+  GetClientRect(main, &client);
+  if (extent.cx > 0 && 10 + extent.cx <= client.right) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << line << "\" is " << extent.cx
+                                       << " pixels wide, the client area " << client.right;
+}
+
+// The simplified view's temperature line with its minimum and maximum.
+const char kTemperatureLine[] = "- GPU temp.: 00.0\xB0" "C (min:00.0\xB0" "C - max:00.0\xB0" "C)";
 
 // The View menu's mode command, as a click on it posts it.
 void toggleMode(HWND main) { PostMessageA(main, WM_COMMAND, kViewMode, 0); }
@@ -358,13 +379,13 @@ TEST(GpuMonitor, TitleMenusAndSizesInSimplifiedMode) {
   EXPECT_EQ(info["item4.2"], "Karvex homepage #32778");
   EXPECT_EQ(info["item4.7"], "Orvanta #32782");
   // This machine's library serves no GPU: N is 0.
-  EXPECT_EQ(sizeText(windowSize(main)), "350 x 250");
+  EXPECT_TRUE(sizeReaches(main, 350, 250));
   toggleMode(main);
   ASSERT_TRUE(viewMenuBecomes(m, "Simplified mode"));
-  EXPECT_EQ(sizeText(windowSize(main)), "350 x 250");
+  EXPECT_TRUE(sizeReaches(main, 350, 250));
   toggleMode(main);
   ASSERT_TRUE(viewMenuBecomes(m, "Detailed mode"));
-  EXPECT_TRUE(sizeBecomes(main, 370, 250));
+  EXPECT_TRUE(sizeReaches(main, 370, 250));
 }
 
 TEST(GpuMonitor, DetailedViewOptionStartsInDetailedMode) {
@@ -373,10 +394,10 @@ TEST(GpuMonitor, DetailedViewOptionStartsInDetailedMode) {
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(viewMenuText(m), "Simplified mode");
-  EXPECT_EQ(sizeText(windowSize(main)), "350 x 250");
+  EXPECT_TRUE(sizeReaches(main, 350, 250));
   toggleMode(main);
   ASSERT_TRUE(viewMenuBecomes(m, "Detailed mode"));
-  EXPECT_TRUE(sizeBecomes(main, 370, 250));
+  EXPECT_TRUE(sizeReaches(main, 370, 250));
 }
 
 TEST(GpuMonitor, ScrollingStopsAtTheRangeEnd) {
@@ -394,14 +415,19 @@ TEST(GpuMonitor, ScrollingStopsAtTheRangeEnd) {
   EXPECT_EQ(info["scroll.max"], "99");
   EXPECT_EQ(info["scroll.pos"], "0");
   EXPECT_GT(std::atoi(info["scroll.page"].c_str()), 0) << "client height / line height";
-  for (int i = 0; i < 3; ++i) SendMessageA(main, WM_VSCROLL, SB_LINEDOWN, 0);
+  // Every scroll request is answered in time (0 from the window procedure;
+  // -1 when it is not answered).
+  const auto scroll = [main](WPARAM request) {
+    return uidriver::sendA(main, WM_VSCROLL, request, 0, -1) == 0;
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(scroll(SB_LINEDOWN)) << "line down " << i;
   EXPECT_EQ(m.inspect()["scroll.pos"], "3");
-  SendMessageA(main, WM_VSCROLL, SB_LINEUP, 0);
+  ASSERT_TRUE(scroll(SB_LINEUP));
   EXPECT_EQ(m.inspect()["scroll.pos"], "2");
-  for (int i = 0; i < 150; ++i) SendMessageA(main, WM_VSCROLL, SB_LINEDOWN, 0);
+  for (int i = 0; i < 150; ++i) ASSERT_TRUE(scroll(SB_LINEDOWN)) << "line down " << i;
   EXPECT_LE(std::atoi(m.inspect()["scroll.pos"].c_str()), 99);
   EXPECT_GT(std::atoi(m.inspect()["scroll.pos"].c_str()), 50);
-  SendMessageA(main, WM_VSCROLL, SB_TOP, 0);
+  ASSERT_TRUE(scroll(SB_TOP));
   EXPECT_EQ(m.inspect()["scroll.pos"], "0");
   EXPECT_TRUE(m.running());
 }
@@ -565,7 +591,11 @@ TEST(GpuMonitor, SimulatedNvidiaGpuInBothModes) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  EXPECT_TRUE(sizeBecomes(main, 350, 250));
+  EXPECT_TRUE(sizeReaches(main, 350, 250));
+  // The temperature line is seen in full, its maximum too.
+  EXPECT_TRUE(waitUntil("the temperature line to fit", [&] {
+    return static_cast<bool>(lineFits(main, kTemperatureLine));
+  }, 10000)) << lineFits(main, kTemperatureLine).message();
   // Header bar at (10, 28)-(310, 48), its shadow below and right of it.
   EXPECT_TRUE(pictureShows(main, "nvidia_simplified",
                            {moreThan("header bar", 1000, kScreenBar, 250, 28, 310, 48),
@@ -575,7 +605,8 @@ TEST(GpuMonitor, SimulatedNvidiaGpuInBothModes) {
                                      340, 250)}));
 
   toggleMode(main);
-  ASSERT_TRUE(sizeBecomes(main, 350, 720));
+  ASSERT_TRUE(sizeReaches(main, 350, 720));
+  EXPECT_TRUE(lineFits(main, kTemperatureLine));
   EXPECT_TRUE(pictureShows(
       main, "nvidia_detailed",
       {moreThan("detailed column starts at 45", 1000, kScreenBar, 250, 43, 310, 63),
@@ -588,14 +619,15 @@ TEST(GpuMonitor, SimulatedAtiGpuInBothModes) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(sizeBecomes(main, 350, 700));
+  ASSERT_TRUE(sizeReaches(main, 350, 700));
   EXPECT_TRUE(pictureShows(
       main, "ati_detailed",
       {moreThan("header bar", 1000, kScreenBar, 250, 43, 310, 63),
        moreThan("clocks of the performance-state list", 100, kScreenStateClock, 10, 60, 340,
                 kToEdge)}));
   toggleMode(main);
-  ASSERT_TRUE(sizeBecomes(main, 370, 250));
+  ASSERT_TRUE(sizeReaches(main, 370, 250));
+  EXPECT_TRUE(lineFits(main, kTemperatureLine));
   EXPECT_TRUE(pictureShows(main, "ati_simplified",
                            {moreThan("header bar", 1000, kScreenBar, 250, 28, 310, 48),
                             moreThan("maximum state clocks", 100, kScreenHot, 10, 55, 340, kToEdge),
@@ -607,13 +639,14 @@ TEST(GpuMonitor, SimulatedTwoGpusSideBySideAndStacked) {
   ASSERT_TRUE(m.started());
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(sizeBecomes(main, 700, 700));
+  ASSERT_TRUE(sizeReaches(main, 700, 700));
   EXPECT_TRUE(pictureShows(
       main, "two_detailed",
       {moreThan("first column", 1000, kScreenBar, 250, 43, 310, 63),
        moreThan("second column at x = 360", 1000, kScreenBar, 600, 43, 660, 63)}));
   toggleMode(main);
-  ASSERT_TRUE(sizeBecomes(main, 370, 500));
+  ASSERT_TRUE(sizeReaches(main, 370, 500));
+  EXPECT_TRUE(lineFits(main, kTemperatureLine));
   EXPECT_TRUE(pictureShows(main, "two_simplified",
                            {{"header bars in the one column", headerBarsAtX300, 2, 2}}));
 
@@ -687,7 +720,7 @@ TEST(GpuMonitorDpi, WindowSizesAreOneAndAHalfTimesAt144Dpi) {
   HWND main = m.waitForMainWindow();
   ASSERT_NE(main, nullptr);
   // 350 x 500 at 96 DPI.
-  ASSERT_TRUE(sizeBecomes(main, 525, 750));
+  ASSERT_TRUE(sizeReaches(main, 525, 750));
   // The first header bar at 1.5 x (10 .. 310, 28 .. 48).
   EXPECT_TRUE(pictureShows(main, "two_simplified_144dpi",
                            {moreThan("first header bar", 1500, kScreenBar, 375, 45, 465, 70)}));
@@ -696,6 +729,17 @@ TEST(GpuMonitorDpi, WindowSizesAreOneAndAHalfTimesAt144Dpi) {
   ASSERT_TRUE(widthBecomes(main, 1050));
   EXPECT_GE(windowSize(main).cy, 750);
   EXPECT_LE(windowSize(main).cy, 1080);
+  // The whole window, its bottom edge and scroll arrow too, is inside the
+  // screen's work area: the report scrolls instead.
+  RECT work = {};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  RECT frame = {};
+  GetWindowRect(main, &frame);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_LE(frame.bottom, work.bottom) << "window " << frame.top << ".." << frame.bottom
+                                       << ", work area " << work.top << ".." << work.bottom;
+  EXPECT_LE(frame.right, work.right);
   // The second column's header bar at 1.5 x (360 .. 660, 43 .. 63).
   EXPECT_TRUE(pictureShows(
       main, "two_detailed_144dpi",
@@ -703,7 +747,7 @@ TEST(GpuMonitorDpi, WindowSizesAreOneAndAHalfTimesAt144Dpi) {
        moreThan("second column at x = 540", 1500, kScreenBar, 900, 66, 990, 93)}));
   toggleMode(main);
   // 370 x 500 at 96 DPI.
-  ASSERT_TRUE(sizeBecomes(main, 555, 750));
+  ASSERT_TRUE(sizeReaches(main, 555, 750));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -150,9 +151,12 @@ TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo)
 
   // Escape ends the demo and its window (the key as the keyboard sends it;
   // the program's message loop makes the character of it).
+  DWORD start = GetTickCount();
   ASSERT_TRUE(PostMessageA(demo, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
   ASSERT_TRUE(PostMessageA(demo, WM_KEYUP, VK_ESCAPE, 0xC0010001));
   ASSERT_TRUE(run.gone(demo)) << "Escape left the demo window open";
+  RecordProperty("escape_stop_ms", static_cast<int>(GetTickCount() - start));
+  std::printf("stop: Escape to the window's end %lu ms\n", GetTickCount() - start);
 
   // The same entry starts again at once; a non-numeric width gives the
   // smallest window.
@@ -164,8 +168,11 @@ TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo)
   EXPECT_EQ(OuterSize(demo), (std::vector<int>{64, 100}));
   ASSERT_TRUE(OrvantaRun::hasFrames(demo));
   // The close box.
+  start = GetTickCount();
   ASSERT_TRUE(PostMessageA(demo, WM_SYSCOMMAND, SC_CLOSE, 0));
   ASSERT_TRUE(run.gone(demo)) << "the close box left the demo window open";
+  RecordProperty("close_stop_ms", static_cast<int>(GetTickCount() - start));
+  std::printf("stop: close box to the window's end %lu ms\n", GetTickCount() - start);
 
   EXPECT_EQ(run.quit(), 0);
   const std::string log = run.traceLog();
@@ -173,11 +180,12 @@ TEST(OrvantaDemos, OptionsDialogGoShowsFramesAndEscapeAndTheCloseBoxStopTheDemo)
   EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
 }
 
-TEST(OrvantaDemos, QuitWhileTwoDemosRunEndsCleanly) {
+TEST(OrvantaDemos, QuitWhileThreeDemosRunEndsCleanly) {
   OrvantaRun run;
   ASSERT_TRUE(run.start("demos-quit"));
   std::vector<HWND> demos;
-  for (int entry : {2, 10}) {  // a kit entry and an engine entry (the simple mesh)
+  // A kit entry and two engine entries (the simple mesh, the cel shading).
+  for (int entry : {2, 10, 9}) {
     HWND options = run.openOptions(entry);
     ASSERT_NE(options, nullptr) << entry;
     HWND demo = run.go(options, entry, "128", "96");
@@ -189,11 +197,61 @@ TEST(OrvantaDemos, QuitWhileTwoDemosRunEndsCleanly) {
   EXPECT_TRUE(OrvantaRun::hasFrames(demos[0])) << uidriver::windowText(demos[0]);
   EXPECT_TRUE(IsWindow(demos[1]) && IsWindowVisible(demos[1]));
 
+  const DWORD start = GetTickCount();
   EXPECT_EQ(run.quit(), 0);
+  RecordProperty("quit_ms", static_cast<int>(GetTickCount() - start));
+  std::printf("stop: Quit with %u demos to the process's end %lu ms\n",
+              static_cast<unsigned>(demos.size()), GetTickCount() - start);
   const std::string log = run.traceLog();
   EXPECT_NE(log.find("[INFO] Orvanta shutdown ok."), std::string::npos) << log;
   EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
   EXPECT_EQ(log.find("still running"), std::string::npos) << log;
+}
+
+// The instancing demo draws thousands of objects per frame: on the
+// processor a frame at this size takes seconds. Quit while it is inside one:
+// the windows go at once, the process ends within the launcher's bound, and
+// the log says what was left running.
+TEST(OrvantaDemos, QuitDuringALongFrameHidesAtOnceAndEndsWithinItsBound) {
+  constexpr int kInstancing = 5;
+  OrvantaRun run;
+  ASSERT_TRUE(run.start("demos-quit-long-frame"));
+  HWND options = run.openOptions(kInstancing);
+  ASSERT_NE(options, nullptr);
+  HWND demo = run.go(options, kInstancing, "600", "600");
+  ASSERT_NE(demo, nullptr);
+  // Into its frames (its caption leaves the set-up text once it draws).
+  ASSERT_TRUE(uidriver::waitUntil(
+      [&] { return uidriver::windowText(demo).find("Initialization") == std::string::npos; },
+      kStartTimeoutMs))
+      << uidriver::windowText(demo);
+  Sleep(1500);
+  uidriver::saveScreenshot(ScreenshotPath("demo_instancing.bmp"));
+
+  const DWORD start = GetTickCount();
+  ASSERT_TRUE(uidriver::clickButton(run.main, IDOK));
+  EXPECT_TRUE(uidriver::waitUntil(
+      [&] { return !IsWindowVisible(run.main) && !IsWindowVisible(demo); }, 1000))
+      << "the main window or the demo window is still shown 1 s after Quit";
+  RecordProperty("hidden_ms", static_cast<int>(GetTickCount() - start));
+  unsigned long code = 0;
+  // The launcher's bound (5 s for all demos together) and the process's exit.
+  EXPECT_TRUE(run.app.waitForExit(8000, &code)) << "still running 8 s after Quit";
+  const DWORD ended = GetTickCount() - start;
+  RecordProperty("exit_ms", static_cast<int>(ended));
+  std::printf("quit: windows hidden, process ended after %lu ms\n", ended);
+  const std::string log = run.traceLog();
+  EXPECT_EQ(log.find("after 0 ms"), std::string::npos) << log;
+  if (log.find("[INFO] Orvanta shutdown ok.") == std::string::npos) {
+    // Left running: named with the time since its stop request, and the
+    // shutdown's early end is the log's last word.
+    EXPECT_NE(log.find("Demo \"GL 2.1 - HW Geometry Instancing\" is still running "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("ms after its stop request: it ends with the process."), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Orvanta shutdown ended early"), std::string::npos) << log;
+  }
 }
 
 TEST(OrvantaDemos, FurryCubeOffersItsBenchmarkAndCancelStartsNothing) {

@@ -24,6 +24,7 @@ constexpr int kStartGl = 1111;
 constexpr int kSplashVersion = 1144;
 constexpr int kSplashStatus = 1143;
 constexpr int kGpuTemperatureField = 1015;
+constexpr int kVulkanDetailList = 1626;
 constexpr int kDemoMsaaList = 1134;  // MSAA list of the start-options dialog 161
 
 // One run of orvanta.exe in a folder of its own (the trace log lands there).
@@ -81,8 +82,8 @@ TEST(OrvantaE2E, DefaultStartShowsSplashThenMainWindowAndQuitsWithZero) {
 
   HWND tabs = uidriver::control(run.main, kTabs);
   ASSERT_NE(tabs, nullptr);
-  const std::vector<std::string> expectedTabs = {"GPU / CPU", "OpenGL", "CUDA",
-                                                 "OpenCL",    "Tools",  "About"};
+  const std::vector<std::string> expectedTabs = {"GPU / CPU", "OpenGL", "CUDA", "OpenCL",
+                                                 "Vulkan",    "Tools",  "About"};
   EXPECT_EQ(uidriver::tabTexts(tabs), expectedTabs);
   EXPECT_EQ(uidriver::tabSelection(tabs), 0);
 
@@ -119,7 +120,7 @@ TEST(OrvantaE2E, DefaultStartShowsSplashThenMainWindowAndQuitsWithZero) {
   EXPECT_LT(log.rfind("Orvanta 1.9.3 startup"), log.find("Orvanta shutdown ok.")) << log;
 }
 
-// The six pages in the order the main dialog creates them (the tab control
+// The seven pages in the order the main dialog creates them (the tab control
 // keeps its child windows in that order), with the tab that shows each and a
 // control only that page has (0 where a page has none of its own yet).
 struct PageCase {
@@ -128,8 +129,9 @@ struct PageCase {
   int ownControl;
 };
 const PageCase kPagesInCreationOrder[] = {
-    {"GPU / CPU", 0, kGpuTemperatureField}, {"OpenGL", 1, 0}, {"Tools", 4, 0},
-    {"CUDA", 2, 0},                         {"OpenCL", 3, 0}, {"About", 5, 0},
+    {"GPU / CPU", 0, kGpuTemperatureField}, {"OpenGL", 1, 0}, {"Tools", 5, 0},
+    {"CUDA", 2, 0},                         {"OpenCL", 3, 0}, {"About", 6, 0},
+    {"Vulkan", 4, kVulkanDetailList},
 };
 
 TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
@@ -138,7 +140,7 @@ TEST(OrvantaE2E, EachTabShowsItsOwnPage) {
   ASSERT_NE(run.waitForMain(), nullptr);
   HWND tabs = uidriver::control(run.main, kTabs);
   const std::vector<HWND> pages = uidriver::childDialogs(tabs);
-  ASSERT_EQ(pages.size(), 6u);
+  ASSERT_EQ(pages.size(), 7u);
   // A page's own control is on that page alone.
   for (std::size_t i = 0; i < pages.size(); ++i) {
     for (const PageCase& other : kPagesInCreationOrder) {

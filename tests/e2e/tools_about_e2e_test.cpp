@@ -29,7 +29,7 @@ using testsupport::ServerReply;
 
 constexpr unsigned kStartTimeoutMs = 60000;
 constexpr int kTabs = 1000;
-constexpr int kToolsTab = 4, kAboutTab = 5;
+constexpr int kToolsTab = 5, kAboutTab = 6;
 // Tools page (160)
 constexpr int kDriverLabel = 1077, kDriverLinks = 1067, kReviewLabel = 1078, kReviewLinks = 1068,
               kUsefulLinks = 1069, kVertexShader = 1102, kPixelShader = 1103,

@@ -27,7 +27,7 @@ using testsupport::ServerReply;
 
 constexpr unsigned kStartTimeoutMs = 60000;
 constexpr int kTabs = 1000, kGlDemos = 1135;
-constexpr int kToolsTab = 4, kAboutTab = 5;
+constexpr int kToolsTab = 5, kAboutTab = 6;
 constexpr int kDriverLinks = 1067, kUsefulLinks = 1069, kSubmit = 1139, kEmail = 1140,
               kName = 1141, kSubmissionNote = 1143;
 constexpr int kCheckUpdates = 1141, kBrontide = 1233, kUpdateText = 1082;
@@ -269,7 +269,7 @@ TEST(ViewerTexts, PagesLeaveTheTabControlsFrameVisible) {
   RECT frame{};
   GetWindowRect(tabs, &frame);
   const std::vector<HWND> pages = uidriver::childDialogs(tabs);
-  ASSERT_EQ(pages.size(), 6u);
+  ASSERT_EQ(pages.size(), 7u);
   for (HWND page : pages) {
     RECT r{};
     GetWindowRect(page, &r);

@@ -154,6 +154,10 @@ TEST(StartRefusal, Table) {
   ResetDemoSlot(busy);
   int handle = 0;
   busy.threadHandle = &handle;
+  DemoSlot stopping;
+  ResetDemoSlot(stopping);
+  stopping.threadHandle = &handle;
+  stopping.stopRequested.store(1);
   struct Case {
     const DemoSlot* slot;
     bool out;
@@ -167,6 +171,8 @@ TEST(StartRefusal, Table) {
       {&idle, true, nullptr, false, DemoStartRefusal::MissingRoutine},
       {&busy, true, NoDemo, false, DemoStartRefusal::SlotInUse},
       {&busy, true, NoDemo, true, DemoStartRefusal::SlotInUse},
+      {&stopping, true, NoDemo, false, DemoStartRefusal::SlotStopping},
+      {&stopping, true, NoDemo, true, DemoStartRefusal::SlotStopping},
       {&idle, true, NoDemo, true, DemoStartRefusal::LaunchInProgress},
       {&idle, true, NoDemo, false, DemoStartRefusal::None},
   };
@@ -174,6 +180,22 @@ TEST(StartRefusal, Table) {
     const Case& c = cases[i];
     EXPECT_EQ(CheckDemoStart(c.slot, c.out, c.routine, c.launching), c.expected) << "case " << i;
   }
+}
+
+TEST(StartRefusal, StillStoppingTextNamesTheEntry) {
+  char text[512];
+  FormatDemoStillStoppingText(text, sizeof text, "GL 3.x - Instancing");
+  EXPECT_STREQ(text,
+               "\"GL 3.x - Instancing\" is still stopping: it has not finished the frame it was "
+               "drawing when it was closed.\n\rIt can be started again once it has ended.");
+  FormatDemoStillStoppingText(text, sizeof text, "");
+  EXPECT_EQ(std::string(text).rfind("The demo is still stopping:", 0), 0u) << text;
+  FormatDemoStillStoppingText(text, sizeof text, nullptr);
+  EXPECT_EQ(std::string(text).rfind("The demo is still stopping:", 0), 0u) << text;
+  // A small buffer gets a terminated cut text.
+  char small[12];
+  FormatDemoStillStoppingText(small, sizeof small, "GL 3.x - Instancing");
+  EXPECT_EQ(std::strlen(small), sizeof small - 1);
 }
 
 TEST(DemoSlotReset, EveryByteIsZero) {

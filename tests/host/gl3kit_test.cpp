@@ -315,7 +315,7 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 
 TEST(ImageDecode, LogoJpegPaletteAndRgbImages) {
   const std::string dir = std::string(ORVANTA_SOURCE_DIR);
-  const auto logo = ReadFile(dir + "/orvanta/resources/orvanta_logo.jpg");
+  const auto logo = ReadFile(dir + "/orvanta/demos/engine/embedded/orvanta_logo.jpg");
   ASSERT_FALSE(logo.empty());
   DecodedImage image;
   ASSERT_TRUE(DecodeImage(logo.data(), logo.size(), image));

@@ -53,8 +53,43 @@ TEST(GpuRecord, FoldingKeepsLowestAndHighest) {
   EXPECT_EQ(r.gpuTempMax, 61.5f);
   EXPECT_EQ(r.boardTempMin, 38.0f);
   EXPECT_EQ(r.boardTempMax, 51.5f);
-  EXPECT_EQ(r.memoryTempMin, 0.0f);  // unread sensors fold their 0
-  EXPECT_EQ(r.memoryTempMax, 0.0f);
+  // A sensor never read keeps its initial bounds.
+  EXPECT_EQ(r.memoryTempMin, 1000.0f);
+  EXPECT_EQ(r.memoryTempMax, -1000.0f);
+}
+
+// A reading of 0 or below between good ones is no reading: it neither becomes
+// the minimum nor, for a sensor that only ever read that, the maximum.
+TEST(GpuRecord, FoldingSkipsReadingsAtOrBelowZero) {
+  struct Case {
+    std::vector<float> readings;
+    float min, max;
+  };
+  const Case cases[] = {
+      {{55.0f, 0.0f, 55.0f}, 55.0f, 55.0f},
+      {{48.0f, -7.0f, 47.5f, 49.0f}, 47.5f, 49.0f},
+      {{0.0f, 0.0f}, 1000.0f, -1000.0f},
+      {{-3.0f}, 1000.0f, -1000.0f},
+      {{0.0f, 60.0f}, 60.0f, 60.0f},
+  };
+  for (const Case& c : cases) {
+    GpuRecord r;
+    for (float t : c.readings) {
+      r.gpuTemp = t;
+      r.boardTemp = t;
+      r.memoryTemp = t;
+      r.powerSupplyTemp = t;
+      foldTemperatureMinima(r);
+      foldTemperatureMaxima(r);
+    }
+    SCOPED_TRACE(testing::PrintToString(c.readings));
+    const float mins[] = {r.gpuTempMin, r.boardTempMin, r.memoryTempMin, r.powerSupplyTempMin};
+    const float maxs[] = {r.gpuTempMax, r.boardTempMax, r.memoryTempMax, r.powerSupplyTempMax};
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(mins[k], c.min) << "sensor " << k;
+      EXPECT_EQ(maxs[k], c.max) << "sensor " << k;
+    }
+  }
 }
 
 TEST(GpuVendorKind, FromPciVendor) {

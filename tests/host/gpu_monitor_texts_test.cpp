@@ -59,6 +59,56 @@ TEST(MonitorTexts, WindowSizesGrowWithTheDisplayScale) {
   }
 }
 
+TEST(MonitorTexts, WindowWidensForItsContentOnly) {
+  const struct {
+    std::int32_t content, frame, w;
+  } cases[] = {
+      {300, 26, 350},  // fits: the base size stays
+      {324, 26, 350},  // exactly fits
+      {325, 26, 351},  // one pixel more
+      {480, 26, 506},  // the temperature line in a wide font
+      {0, 26, 350},    // nothing measured
+      {480, -1, 350},  // frame unknown
+  };
+  for (const auto& c : cases) {
+    const WindowSize s = fitWindowToContent(WindowSize{350, 250}, c.content, c.frame);
+    EXPECT_EQ(s.width, c.w) << c.content << " " << c.frame;
+    EXPECT_EQ(s.height, 250) << c.content << " " << c.frame;
+  }
+}
+
+TEST(MonitorTexts, WindowFitsTheWorkAreaOfItsMonitor) {
+  const ScreenRect screen = {0, 0, 1280, 994};  // 1024 lines less a 30-line task bar
+  const struct {
+    std::int32_t x, y, w, h;
+    ScreenRect work;
+    WindowPlace want;
+  } cases[] = {
+      // Two GPUs detailed at 144 DPI: 1050 x 1080 at the top is cut to the work area.
+      {0, 0, 1050, 1080, screen, {0, 0, 1050, 994}},
+      // Placed low: moved up so the bottom edge and its scroll arrow are on screen.
+      {100, 300, 525, 750, screen, {100, 244, 525, 750}},
+      // Too wide and too far right.
+      {900, 10, 1400, 500, screen, {0, 10, 1280, 500}},
+      {1000, 10, 400, 300, screen, {880, 10, 400, 300}},
+      // Fits: unchanged.
+      {20, 20, 350, 250, screen, {20, 20, 350, 250}},
+      // A second monitor to the right, its work area below a top bar.
+      {1300, 0, 700, 720, {1280, 40, 2560, 760}, {1300, 40, 700, 720}},
+      // No work area known: unchanged.
+      {0, 0, 1050, 1080, {0, 0, 0, 0}, {0, 0, 1050, 1080}},
+  };
+  for (const auto& c : cases) {
+    const WindowPlace p = fitWindowToWorkArea(c.x, c.y, WindowSize{c.w, c.h}, c.work);
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.w) +
+                 "x" + std::to_string(c.h));
+    EXPECT_EQ(p.x, c.want.x);
+    EXPECT_EQ(p.y, c.want.y);
+    EXPECT_EQ(p.width, c.want.width);
+    EXPECT_EQ(p.height, c.want.height);
+  }
+}
+
 TEST(MonitorTexts, VersionsMessageWithOpenClPlatform) {
   OpenClSummary cl;
   cl.present = true;

@@ -651,3 +651,119 @@ TEST(ReportLayout, NoTextBoxReachesPastItsColumn) {
     }
   }
 }
+
+namespace {
+
+// A stand-in for the font: 8 pixels per character.
+std::int32_t eightPerChar(const std::string& t) { return static_cast<std::int32_t>(t.size()) * 8; }
+
+// The box of the line that starts with prefix.
+const DrawOp* lineStarting(const std::vector<DrawOp>& ops, const std::string& prefix) {
+  for (const DrawOp& op : ops) {
+    if (op.kind == DrawOp::kText && op.text.rfind(prefix, 0) == 0) return &op;
+  }
+  return nullptr;
+}
+
+// With the window's client width known, a line may use the width that is
+// free: the whole client width in the simplified view and in the fallback
+// block, and in the detailed view the last column reaches the client edge
+// while the others still end before the next column.
+TEST(ReportLayout, LinesUseTheFreeClientWidth) {
+  for (const double scale : {1.0, 1.5}) {
+    const auto px = [scale](std::int32_t v) {
+      return static_cast<std::int32_t>(std::lround(v * scale));
+    };
+    SCOPED_TRACE(scale);
+    {
+      Slots s(2);
+      fillNvidia(s[0]);
+      fillAti(s[1]);
+      ReportInput in = input(s, false);
+      in.scale = scale;
+      in.clientWidth = 900;
+      const std::vector<DrawOp> ops = layoutReport(in);
+      const DrawOp* temp = lineStarting(ops, "- GPU temp.: 55.0");
+      ASSERT_NE(temp, nullptr);
+      EXPECT_EQ(temp->right, 900);
+      const DrawOp* fan = lineStarting(ops, "- Fan speed: 20.0%");
+      ASSERT_NE(fan, nullptr);
+      EXPECT_EQ(fan->right, 900);
+      // The header stays on its bar.
+      EXPECT_EQ(findText(ops, "  GPU 1 - GeForce 9800 GT")->right, px(310));
+    }
+    {
+      Slots s(2);
+      fillNvidia(s[0]);
+      fillAti(s[1]);
+      ReportInput in = input(s, true);
+      in.scale = scale;
+      in.clientWidth = px(1270);
+      const std::vector<DrawOp> ops = layoutReport(in);
+      const DrawOp* first = lineStarting(ops, "- OS: Windows 7");
+      const DrawOp* second = lineStarting(ops, "- GPU: Barts XT");
+      ASSERT_TRUE(first && second);
+      EXPECT_EQ(first->right, px(350));
+      EXPECT_EQ(second->right, px(1270));
+    }
+    {
+      AdapterFallbackFacts f;
+      f.dataLoaded = true;
+      f.glVersion = "4.5 (Compatibility Profile) Mesa 22.3.6";
+      f.glRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+      ReportInput in;
+      in.fallback = &f;
+      in.scale = scale;
+      in.clientWidth = 770;
+      const std::vector<DrawOp> ops = layoutReport(in);
+      const DrawOp* renderer = lineStarting(ops, "- OpenGL renderer:");
+      ASSERT_NE(renderer, nullptr);
+      EXPECT_EQ(renderer->right, 770);
+      EXPECT_EQ(lineStarting(ops, "Elapsed time:")->right, 770);
+    }
+  }
+}
+
+// A client width narrower than the columns never moves a box left of its
+// column's own end: the painter cuts at the client edge.
+TEST(ReportLayout, NarrowClientWidthKeepsTheColumnBoxes) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  ReportInput in = input(s, false);
+  in.clientWidth = 200;
+  const std::vector<DrawOp> ops = layoutReport(in);
+  const DrawOp* temp = lineStarting(ops, "- GPU temp.:");
+  ASSERT_NE(temp, nullptr);
+  EXPECT_EQ(temp->right, 350);
+}
+
+// The width the report needs is that of its widest line in the window's
+// font, headers counting up to their bars, plus the gap.
+TEST(ReportLayout, ContentWidthIsTheWidestLineInTheFont) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  Karvexnm::copyTruncated(s[0].name, "A name much longer than the header bar could ever show");
+  ReportInput in = input(s, false);
+  in.clientWidth = kUnboundedClientWidth;
+  const std::vector<DrawOp> ops = layoutReport(in);
+  std::int32_t widest = 0;
+  for (const DrawOp& op : ops) {
+    if (op.kind == DrawOp::kText && op.text.rfind("  GPU ", 0) != 0) {
+      widest = std::max(widest, op.x + eightPerChar(op.text));
+    }
+  }
+  const std::int32_t need = reportContentWidth(ops, eightPerChar);
+  EXPECT_EQ(need, widest + kColumnGap);
+  // The temperature line, the widest here, is then drawn in full.
+  in.clientWidth = need;
+  const std::vector<DrawOp> fitted = layoutReport(in);
+  const DrawOp* temp = lineStarting(fitted, "- GPU temp.:");
+  ASSERT_NE(temp, nullptr);
+  EXPECT_GE(temp->right, temp->x + eightPerChar(temp->text));
+  // Scaled: the gap is scaled too; a wider font needs more.
+  const auto wide = [](const std::string& t) { return static_cast<std::int32_t>(t.size()) * 12; };
+  EXPECT_GT(reportContentWidth(ops, wide, 1.5), need);
+  EXPECT_EQ(reportContentWidth(std::vector<DrawOp>(), eightPerChar), 0);
+}
+
+}  // namespace

@@ -220,8 +220,10 @@ TEST(GpuSensorLog, Options) {
       {"/log_interval=2 /log_csv=a.csv", true, "a.csv", 2, false},
       {"gpu.exe /log_csv=first.csv /log_csv=second.csv", true, "second.csv", 1, false},
       {"gpu.exe /log_csv=\u00e9t\u00e9.csv", true, "\u00e9t\u00e9.csv", 1, false},
-      // Interval without a log: nothing to do, nothing to complain about.
-      {"gpu.exe /log_interval=0", false, "", 1, false},
+      // An interval without a log is a wrong option: the user is told.
+      {"gpu.exe /log_interval=5", false, "", 1, true},
+      {"gpu.exe /log_interval=0", false, "", 1, true},
+      {"gpu.exe /LOG_INTERVAL=10 /detailed_view", false, "", 1, true},
       {"gpu.exe /log_csv=", false, "", 1, true},
       {"gpu.exe /log_csv=\"\"", false, "", 1, true},
       {"gpu.exe /log_csv=a.csv /log_interval=0", false, "a.csv", 1, true},

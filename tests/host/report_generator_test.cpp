@@ -130,7 +130,8 @@ struct AppFixture {
     FreeCudaDeviceRecords(app.compute);
   }
   ReportSources sources() const {
-    return ReportSources{&app.compute, app.isVistaOrLater, app.driverLinks, app.reviewLinks};
+    return ReportSources{&app.compute, app.isVistaOrLater, app.driverLinks, app.reviewLinks,
+                         app.vulkan};
   }
   AppFixture(const AppFixture&) = delete;
   AppFixture& operator=(const AppFixture&) = delete;

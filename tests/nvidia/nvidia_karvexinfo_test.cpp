@@ -107,7 +107,7 @@ TEST(NvidiaKarvexInfo, ARunOnANonAtiAdapterPrintsOnlyLabelledLines) {
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0u);
     EXPECT_EQ(r.output.rfind("karvex.initialize: ok", 0), 0u) << r.output.substr(0, 200);
-    const std::regex labelled(R"(^[a-z0-9_.]+: .*$)");
+    const std::regex labelled(R"(^[a-z][A-Za-z0-9_.]*: .*$)");
     std::size_t lines = 0, pos = 0;
     while (pos < r.output.size()) {
       std::size_t end = r.output.find('\n', pos);

@@ -214,6 +214,18 @@ class ClDemosPocl : public ClDemoCase {
   }
 };
 
+// The cursor at (x, y) of the demo's client area: the pointer of the display
+// is moved there too, so a mouse move the window manager or the window's
+// showing brings reports the same place.
+void PutCursor(HWND window, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(window, &p);
+  SetCursorPos(p.x, p.y);
+  PumpFor(100);
+  gApp.launch.demoMouseX = x;
+  gApp.launch.demoMouseY = y;
+}
+
 TEST_F(ClDemosPocl, ParticlesGatherAroundTheMouseAndTitleTheirRate) {
   // Pulled to the window centre, pushed from the cursor within 200 pixels:
   // with the cursor at the centre they settle in a ring around it, about
@@ -223,6 +235,7 @@ TEST_F(ClDemosPocl, ParticlesGatherAroundTheMouseAndTitleTheirRate) {
   ASSERT_NE(window, nullptr);
   DemoSlot& slot = ClDemoSlot(ClDemoKind::Particles);
   ASSERT_TRUE(PumpUntil([&] { return slot.ready.load() == 1; }, 30000));
+  PutCursor(window, slot.clientWidth / 2, slot.clientHeight / 2);
   gFrame.probeX = slot.clientWidth / 2;
   gFrame.probeY = slot.clientHeight / 2;
   RunUntilTitled(ClDemoKind::Particles, window, " - OpenCL CPU - Particles - FPS=", 30);
@@ -245,13 +258,14 @@ TEST_F(ClDemosPocl, ParticlesFillTheCentreOnceTheMouseLeavesIt) {
   ASSERT_NE(window, nullptr);
   DemoSlot& slot = ClDemoSlot(ClDemoKind::Particles);
   ASSERT_TRUE(PumpUntil([&] { return slot.ready.load() == 1; }, 30000));
+  PutCursor(window, slot.clientWidth / 2, slot.clientHeight / 2);
   gFrame.probeX = slot.clientWidth / 2;
   gFrame.probeY = slot.clientHeight / 2;
   ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= 30; }, 60000));
   const int before = gFrame.litNearProbe.load();
   // The cursor moves 160 pixels to the left: the pull to the centre is no
   // longer opposed there, and the cursor's own neighbourhood empties.
-  gApp.launch.demoMouseX = slot.clientWidth / 2 - 160;
+  PutCursor(window, slot.clientWidth / 2 - 160, slot.clientHeight / 2);
   const int seen = gFrame.frames.load();
   ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seen + 30; }, 60000));
   const int centreAfter = gFrame.litNearProbe.load();

@@ -224,6 +224,55 @@ bool Near(std::uint32_t a, std::uint32_t b) {
   return true;
 }
 
+// A frame that lasts until the test lets it go (a demo inside a frame of many
+// seconds, as a heavy scene on a software renderer has).
+struct LongFrame {
+  std::atomic<int> hold{0};
+  std::atomic<int> inside{0};
+  HANDLE release = nullptr;
+};
+LongFrame gLongFrame;
+
+void ORVANTA_CDECL HoldFrame(DemoSlot&) {
+  if (gLongFrame.hold.load() == 0) return;
+  gLongFrame.inside = 1;
+  WaitForSingleObject(gLongFrame.release, 30000);
+  gLongFrame.inside = 0;
+}
+
+// Watches for a box of the caption from a thread of its own (a box opened on
+// the test's thread runs its own message loop there), keeps its text and
+// closes it.
+struct BoxWatch {
+  const char* caption;
+  std::string text;
+  std::atomic<int> seen{0};
+  HANDLE thread = nullptr;
+
+  static DWORD WINAPI Watch(void* p) {
+    auto* self = static_cast<BoxWatch*>(p);
+    for (int i = 0; i < 2000 && !self->seen.load(); ++i) {
+      std::string text;
+      if (HWND box = FindBox(self->caption, &text)) {
+        self->text = text;
+        self->seen = 1;
+        CloseBox(box);
+        break;
+      }
+      Sleep(5);
+    }
+    return 0;
+  }
+  explicit BoxWatch(const char* c) : caption(c) {
+    thread = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+  }
+  ~BoxWatch() {
+    seen = 1;
+    WaitForSingleObject(thread, 15000);
+    CloseHandle(thread);
+  }
+};
+
 // ---- Tests ----
 
 struct FormCase {
@@ -520,10 +569,15 @@ TEST_P(SetUpBox, StopWhileTheSetUpShowsABoxWaitsForTheThread) {
   EXPECT_NE(slot.threadHandle, nullptr);
   EXPECT_EQ(slot.window, window);
   EXPECT_TRUE(IsWindow(window));
-  HWND other = nullptr;
-  EXPECT_FALSE(StartGlDemo(gOwner, &slot, static_cast<std::int32_t>(c.entry),
-                           RoutineFor(c.entry), &other, false));
-  EXPECT_EQ(other, nullptr);
+  {
+    // A start of the stopping entry is refused with a box that says so.
+    BoxWatch watch("Orvanta Warning");
+    HWND other = nullptr;
+    EXPECT_FALSE(StartGlDemo(gOwner, &slot, static_cast<std::int32_t>(c.entry),
+                             RoutineFor(c.entry), &other, false));
+    EXPECT_EQ(other, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return watch.seen.load() == 1; }, 10000));
+  }
 
   // The user closes the demo window meanwhile: it hides and waits for its thread.
   PostMessageA(window, WM_CLOSE, 0, 0);
@@ -544,6 +598,69 @@ INSTANTIATE_TEST_SUITE_P(Forms, SetUpBox,
                          [](const testing::TestParamInfo<FormCase>& i) {
                            return std::string(i.param.engine ? "Engine" : "OwnKit");
                          });
+
+TEST_F(DemoLauncher, ADemoInsideALongFrameIsExplainedAndLeftBehindItsHiddenWindow) {
+  gLongFrame.release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(gLongFrame.release, nullptr);
+  gLongFrame.hold = 0;
+  // Whatever fails below, the frame ends and the thread with it, so no later
+  // test finds the slot in use.
+  struct Release {
+    ~Release() {
+      gLongFrame.hold = 0;
+      SetEvent(gLongFrame.release);
+      PumpUntil([] { return RunningDemoCount() == 0 || StopAllDemos(100); }, 15000);
+      CloseHandle(gLongFrame.release);
+      gLongFrame.release = nullptr;
+    }
+  } release;
+  SetStandInFrameHook(HoldFrame);
+  DemoSlot& slot = GlDemoSlot(kKitEntry);
+  HWND window = Start(kKitEntry);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return HasFrames(slot, 2); }, 20000));
+  gLongFrame.hold = 1;
+  ASSERT_TRUE(PumpUntil([&] { return gLongFrame.inside.load() == 1; }, 10000));
+
+  // The close box: the stop runs out of time, the window hides at once and
+  // the slot stays in use until the frame ends.
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); }, 10000));
+  EXPECT_NE(slot.threadHandle, nullptr);
+  EXPECT_EQ(slot.stopRequested.load(), 1);
+
+  // "Start |>" on the stopping entry says why nothing starts.
+  {
+    BoxWatch watch("Orvanta Warning");
+    HWND other = nullptr;
+    EXPECT_FALSE(StartGlDemo(gOwner, &slot, static_cast<std::int32_t>(kKitEntry),
+                             RoutineFor(kKitEntry), &other, false));
+    EXPECT_EQ(other, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return watch.seen.load() == 1; }, 10000))
+        << "no box for a start of an entry that is still stopping";
+    char expected[512];
+    FormatDemoStillStoppingText(expected, sizeof expected, slot.title);
+    EXPECT_EQ(watch.text, expected);
+  }
+
+  // Stopping every demo (as Quit does) waits only its bound and says so.
+  const double before = NowMs();
+  EXPECT_FALSE(StopAllDemos(300));
+  const double waited = NowMs() - before;
+  EXPECT_LT(waited, 2000.0);
+  EXPECT_EQ(RunningDemoCount(), 1u);
+
+  // Once the frame ends, the thread sees the request, the window goes and
+  // the entry starts again.
+  SetEvent(gLongFrame.release);
+  EXPECT_TRUE(PumpUntil([&] { return slot.threadHandle == nullptr; }, 15000));
+  EXPECT_FALSE(IsWindow(window));
+  gLongFrame.hold = 0;
+  HWND again = Start(kKitEntry);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return HasFrames(slot, 2); }, 20000));
+  EXPECT_TRUE(StopDemo(slot));
+}
 
 // One start-to-frames-to-stop cycle of the given entries at once.
 bool Cycle(const std::vector<std::size_t>& entries) {

@@ -117,12 +117,13 @@ void ORVANTA_CDECL AnalyseFrame(DemoSlot& slot) {
         }
       }
       gFrame.centre = {cr / 81, cg / 81, cb / 81};
-      // The middle region: clear of the HUD lines (top 80 rows) and of the
-      // logo (lower right 128 x 128).
+      // The middle region: clear of the HUD lines (top 100 rows: up to six
+      // lines 15 rows apart from row 10) and of the logo (lower right
+      // 128 x 128).
       int black = 0, saturated = 0, bright = 0, green = 0;
       std::set<unsigned> colours;
       unsigned sum = 0;
-      for (int y = h / 4; y < h - 80 && y < 3 * h / 4; ++y) {
+      for (int y = h / 4; y < h - 100 && y < 3 * h / 4; ++y) {
         for (int x = w / 4; x < 3 * w / 4 && x < w - 128; ++x) {
           const Rgb p = At(x, y, w);
           black += (p.r + p.g + p.b) < 30 ? 1 : 0;

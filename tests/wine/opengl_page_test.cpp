@@ -3,6 +3,8 @@
 // length, and the Windows-1252 captions of the extension dialogs.
 #include <windows.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,7 +92,18 @@ TEST(OpenGlPageDialog, FillPutsTextsStateAndLines) {
     for (std::size_t i = 0; i < fill.capabilities.size(); ++i)
       EXPECT_EQ(ListBoxLine(list, static_cast<int>(i)), fill.capabilities[i])
           << i;
-    EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 300);
+    // The list scrolls sideways at least as far as its widest line reaches
+    // in the list's own font (and never less than its 300-pixel minimum).
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    LONG widest = 300;
+    for (const std::string& line : fill.capabilities) {
+      const DWORD size = GetTabbedTextExtentA(dc, line.c_str(), static_cast<int>(line.size()), 0, nullptr);
+      widest = std::max<LONG>(widest, LOWORD(size));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    EXPECT_GE(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), widest);
   }
 }
 

@@ -5,6 +5,7 @@
 
 namespace Karvexnm {
 class Karvex;
+struct VulkanSnapshot;
 }
 
 namespace karvexinfo {
@@ -30,5 +31,8 @@ void printRefreshBenchmark(Karvexnm::Karvex& k, int rounds);
 void printOpenGlTimings(Karvexnm::Karvex& k, double initializeMs);
 
 void printAtiSection(Karvexnm::Karvex& k);
+
+// The Vulkan instance and devices (vulkan.*).
+void printVulkanSection(const Karvexnm::VulkanSnapshot& s);
 
 }  // namespace karvexinfo

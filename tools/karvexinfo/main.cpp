@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "karvex/Karvex.h"
+#include "karvex/vulkan_caps.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace {
@@ -73,6 +74,14 @@ int main(int argc, char** argv) {
     if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
     return 0;
   }
+  QueryPerformanceCounter(&before);
+  const Karvexnm::VulkanSnapshot& vulkan = Karvexnm::probeVulkanOnce();
+  QueryPerformanceCounter(&after);
+  if (timings) {
+    karvexinfo::printFloat("timing.vulkan_probe_ms",
+                           1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                               static_cast<double>(frequency.QuadPart));
+  }
   karvexinfo::printSystemSection(*k, measureCpuClock);
   karvexinfo::printAdapterSection(*k);
   karvexinfo::printDirectXSection(*k, detectDirectX);
@@ -81,6 +90,7 @@ int main(int argc, char** argv) {
   karvexinfo::printNvidiaSection(*k);
 
   karvexinfo::printAtiSection(*k);
+  karvexinfo::printVulkanSection(vulkan);
   std::fflush(stdout);
   if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
   return 0;

@@ -7,10 +7,14 @@ Run from anywhere: python3 tools/media/generate_media.py
 Outputs (committed):
   media/textures/fur_color.jpg          512 x 512, the fur's colour (tiger stripes)
   orvanta/demos/engine/embedded/fur_background.jpg     512 x 512, the fur demo's background picture
-  orvanta/demos/engine/embedded/orvanta_logo.jpg       256 x 256, the logo drawn in the corner
+  orvanta/demos/engine/embedded/orvanta_logo.jpg       256 x 256, the program's logo on black: drawn
+                                        in the corner of every demo (engine and own kit)
+  orvanta/resources/about_logo.bmp      72 x 72, the same logo on the dialog colour (About page)
+  orvanta/resources/orvanta.ico         48, 32 and 16 pixels, the same logo (program icon, splash)
   orvanta/demos/engine/embedded/torus_color.jpg        512 x 512 progressive JPEG, the simple mesh's torus
   media/textures/space_skybox/{right,left,front,back,top,bottom}.jpg
-                                        512 x 512, the instancing demo's sky box (stars, nebula)
+                                        512 x 512, the instancing demo's sky box (stars, nebula):
+                                        one glow over the whole sky, so the faces meet seamlessly
   media/textures/rock019.jpg            512 x 512, the planet's rock
   media/textures/rock029.jpg            256 x 256, the asteroids' rock
   media/textures/pwave.jpg              512 x 512, the translucent ring plane's rings
@@ -57,13 +61,90 @@ def fur_background(x, y, rnd):
     return (clamp(60 + 120 * t + n), clamp(90 + 40 * t + n), clamp(200 - 40 * t + n))
 
 
-def logo(x, y, rnd):
-    # A ring with a bar, white on black (drawn additively, the black vanishes).
-    dx, dy = x - 128, y - 128
-    r = math.hypot(dx, dy)
-    if 70 <= r <= 100 or (abs(dy) <= 12 and abs(dx) <= 100):
-        return (240, 240, 240)
-    return (0, 0, 0)
+# ---- The program's logo: one picture for the demos, the About page and the icon ----
+# An orange ring around a black disc with a white chevron, above a blue bar,
+# on a 256 x 256 grid. Each output is drawn from the same shapes at its own
+# size (4 x 4 samples per pixel), so every place shows the same picture.
+
+LOGO_ORANGE = (235, 120, 30)
+LOGO_WHITE = (240, 240, 240)
+LOGO_BLUE = (60, 140, 230)
+LOGO_CHEVRON = [(70, 80), (128, 196), (186, 80), (158, 80), (128, 146), (98, 80)]
+
+
+def inside_polygon(px, py, poly):
+    inside = False
+    j = len(poly) - 1
+    for i in range(len(poly)):
+        (xi, yi), (xj, yj) = poly[i], poly[j]
+        if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return inside
+
+
+def logo_sample(u, v):
+    """Colour and cover (0 or 1) of the logo at (u, v) on its 256 x 256 grid."""
+    r = math.hypot(u - 128, v - 128)
+    if 24 <= u <= 232 and 226 <= v <= 240:
+        return LOGO_BLUE, 1
+    if inside_polygon(u, v, LOGO_CHEVRON):
+        return LOGO_WHITE, 1
+    if 84 <= r <= 112:
+        return LOGO_ORANGE, 1
+    if r < 84:
+        return (0, 0, 0), 1
+    return (0, 0, 0), 0
+
+
+def logo_rgba(size):
+    """The logo at size x size: rows of (r, g, b, a) with antialiased edges."""
+    step = 256.0 / size
+    out = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc = [0.0, 0.0, 0.0]
+            cover = 0
+            for sy in range(4):
+                for sx in range(4):
+                    c, a = logo_sample((x + (sx + 0.5) / 4) * step, (y + (sy + 0.5) / 4) * step)
+                    cover += a
+                    for k in range(3):
+                        acc[k] += c[k] * a
+            if cover:
+                row.append(tuple(clamp(acc[k] / cover + 0.5) for k in range(3)) + (cover * 255 // 16,))
+            else:
+                row.append((0, 0, 0, 0))
+        out.append(row)
+    return out
+
+
+def logo_on(background, size):
+    """The logo over a plain background, as a pixel function for write_ppm."""
+    rows = logo_rgba(size)
+
+    def fn(x, y, rnd):
+        r, g, b, a = rows[y][x]
+        f = a / 255.0
+        return tuple(clamp(c * f + bg * (1 - f) + 0.5) for c, bg in zip((r, g, b), background))
+    return fn
+
+
+def write_logo_icon(tool, path):
+    """The program's icon: the logo with a transparent outside, 48, 32 and 16 pixels."""
+    with tempfile.TemporaryDirectory() as tmp:
+        layers = []
+        for size in (48, 32, 16):
+            pam = os.path.join(tmp, "logo%d.pam" % size)
+            with open(pam, "wb") as f:
+                f.write(b"P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
+                        % (size, size))
+                for row in logo_rgba(size):
+                    for px in row:
+                        f.write(bytes(px))
+            layers.append(pam)
+        subprocess.run([tool] + layers + ["-strip", path], check=True)
 
 
 def torus_color(x, y, rnd):
@@ -78,11 +159,53 @@ def torus_color(x, y, rnd):
 
 # ---- Instancing demo: sky box faces, rocks, rings ----
 
-def sky_face(tint):
-    # Black space with scattered stars and a faint nebula glow of the face's tint.
+def sky_glow(d):
+    """The nebula's glow in unit direction d: one smooth function of the
+    direction, so the six faces meet without seams."""
+    x, y, z = d
+    w1 = 0.5 + 0.5 * math.sin(2.3 * x + 1.1 * y + 0.4) * math.cos(1.7 * z - 0.9 * y + 0.2)
+    w2 = 0.5 + 0.5 * math.sin(1.3 * z + 2.1 * x - 0.7) * math.cos(2.6 * y + 0.5 * x + 1.3)
+    band = math.exp(-((y - 0.35 * x) ** 2) * 6.0)  # a brighter band across the sky
+    r = 90 * w1 + 60 * w2
+    g = 60 * w1 + 90 * w2
+    b = 160 * w1 + 130 * w2
+    f = 0.22 + 0.25 * band
+    return (r * f, g * f, b * f)
+
+
+# The sky box's faces as the engine draws them (tevrin/mv_skybox_win32.cpp):
+# corners lower left, lower right, upper right, upper left seen from inside,
+# and the texture coordinates of those corners (the instancing demo turns the
+# top face's by 180 degrees). A texture's v = 0 is the picture's last row.
+SKY_FACES = {
+    "right": ([(1, -1, -1), (1, -1, 1), (1, 1, 1), (1, 1, -1)], None),
+    "left": ([(-1, -1, 1), (-1, -1, -1), (-1, 1, -1), (-1, 1, 1)], None),
+    "top": ([(-1, 1, -1), (1, 1, -1), (1, 1, 1), (-1, 1, 1)], [(1, 1), (0, 1), (0, 0), (1, 0)]),
+    "bottom": ([(-1, -1, 1), (1, -1, 1), (1, -1, -1), (-1, -1, -1)], None),
+    "front": ([(-1, -1, -1), (1, -1, -1), (1, 1, -1), (-1, 1, -1)], None),
+    "back": ([(1, -1, 1), (-1, -1, 1), (-1, 1, 1), (1, 1, 1)], None),
+}
+DEFAULT_FACE_UV = [(0, 0), (1, 0), (1, 1), (0, 1)]
+
+
+def sky_face_direction(name, u, v):
+    """The direction the face's texel (u, v) is drawn at."""
+    corners, uvs = SKY_FACES[name]
+    uvs = uvs or DEFAULT_FACE_UV
+    at = {uv: c for uv, c in zip(uvs, corners)}
+    c00, c10, c01, c11 = at[(0, 0)], at[(1, 0)], at[(0, 1)], at[(1, 1)]
+    return tuple((1 - u) * (1 - v) * a + u * (1 - v) * b + (1 - u) * v * c + u * v * e
+                 for a, b, c, e in zip(c00, c10, c01, c11))
+
+
+def sky_face(name, size=512):
+    # Black space with the glow of the whole sky and scattered stars.
     def fn(x, y, rnd):
-        glow = 0.5 + 0.5 * math.sin(x / 61.0 + tint[0]) * math.cos(y / 47.0 + tint[1])
-        r, g, b = (c * glow * 0.35 for c in tint[2])
+        u = (x + 0.5) / size
+        v = 1.0 - (y + 0.5) / size
+        d = sky_face_direction(name, u, v)
+        ln = math.sqrt(sum(c * c for c in d))
+        r, g, b = sky_glow(tuple(c / ln for c in d))
         if rnd.random() < 0.004:
             star = rnd.uniform(150, 255)
             r, g, b = r + star, g + star, b + star
@@ -111,13 +234,8 @@ def rings(x, y, rnd):
 
 
 def instancing_pictures():
-    tints = {
-        "right": (0.3, 1.1, (90, 60, 160)), "left": (2.0, 0.4, (60, 90, 170)),
-        "front": (1.2, 2.2, (150, 60, 110)), "back": (0.7, 0.9, (70, 120, 160)),
-        "top": (2.5, 1.7, (110, 80, 170)), "bottom": (1.9, 2.9, (60, 70, 130)),
-    }
-    faces = [("media/textures/space_skybox/%s.jpg" % name, 512, sky_face(t), 10 + i, [])
-             for i, (name, t) in enumerate(tints.items())]
+    faces = [("media/textures/space_skybox/%s.jpg" % name, 512, sky_face(name), 10 + i, [])
+             for i, name in enumerate(["right", "left", "front", "back", "top", "bottom"])]
     return faces + [
         ("media/textures/rock019.jpg", 512, rock((170, 140, 110)), 20, []),
         ("media/textures/rock029.jpg", 256, rock((140, 135, 130)), 21, []),
@@ -375,18 +493,26 @@ def main():
     pictures = [
         ("media/textures/fur_color.jpg", 512, fur_color, 1, []),
         ("orvanta/demos/engine/embedded/fur_background.jpg", 512, fur_background, 2, []),
-        ("orvanta/demos/engine/embedded/orvanta_logo.jpg", 256, logo, 3, []),
+        ("orvanta/demos/engine/embedded/orvanta_logo.jpg", 256, logo_on((0, 0, 0), 256), 3, []),
         ("orvanta/demos/engine/embedded/torus_color.jpg", 512, torus_color, 4, ["-interlace", "JPEG"]),
     ] + instancing_pictures() + particle_pictures() + displacement_pictures()
     tool = convert_tool()
+    # The About page's bitmap: the logo on the dialog's face colour, a 24-bit
+    # BMP as the resource compiler takes it.
+    pictures.append(("orvanta/resources/about_logo.bmp", 72, logo_on((240, 240, 240), 72), 5,
+                     ["-type", "TrueColor", "-define", "bmp:format=bmp3", "-compress", "None"]))
     with tempfile.TemporaryDirectory() as tmp:
         for rel, size, fn, seed, extra in pictures:
             ppm = os.path.join(tmp, "picture.ppm")
             write_ppm(ppm, size, fn, seed)
             out = os.path.join(ROOT, rel)
             os.makedirs(os.path.dirname(out), exist_ok=True)
-            subprocess.run([tool, ppm, "-strip", "-quality", "85"] + extra + [out], check=True)
+            target = ("BMP3:" + out) if out.endswith(".bmp") else out
+            subprocess.run([tool, ppm, "-strip", "-quality", "85"] + extra + [target], check=True)
             print(rel, os.path.getsize(out), "bytes")
+    icon = os.path.join(ROOT, "orvanta/resources/orvanta.ico")
+    write_logo_icon(tool, icon)
+    print("orvanta/resources/orvanta.ico", os.path.getsize(icon), "bytes")
     write_render_target_media(tool)
 
 

@@ -27,7 +27,7 @@ DemoSlot& DemoSlotAt(std::size_t slotIndex);
 
 // Starts the OpenGL list entry `index` (DemoHostLaunch().demoList must point to the
 // OpenGL list): refuses a missing slot, out window or routine and a slot in
-// use; runs the start-options dialog when showOptions (anything but "Go!"
+// use (a warning box says so when the entry is still stopping); runs the start-options dialog when showOptions (anything but "Go!"
 // starts nothing); creates the demo window 137 owned by parent, centred with
 // the chosen outer size, and the demo thread running routine; stores the
 // window in *outWindow. False when nothing was started.
@@ -46,10 +46,14 @@ bool StartClDemo(HWND parent, ClDemoKind demo, int deviceType, bool showOptions)
 // stays in use; its window is destroyed once the thread ends).
 bool StopDemo(DemoSlot& slot, unsigned waitMs = kDemoStopWaitMs);
 
-// Asks every running demo to stop, waits for all of them together at most
-// waitMs and frees the slots of those that ended. True when no demo thread
-// is left.
+// Asks every running demo to stop, hides their windows at once, waits for all
+// of them together at most waitMs and frees the slots of those that ended.
+// True when no demo thread is left; with a wait above 0 each one left is
+// logged with the time since its stop request.
 bool StopAllDemos(unsigned waitMs);
+
+// Logs every demo thread still running at exit (each ends with the process).
+void LogDemosLeftRunning();
 
 // Slots whose thread has not been seen to end.
 std::size_t RunningDemoCount();

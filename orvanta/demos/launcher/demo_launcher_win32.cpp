@@ -73,6 +73,27 @@ DWORD WINAPI DemoThreadEntry(LPVOID param) {
 
 bool ThreadEnded(HANDLE thread) { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }
 
+// Asks the slot's thread to stop; the first request's time is kept for the
+// log lines about a thread that takes long to see it.
+void RequestStop(DemoSlot& slot) {
+  if (slot.stopRequestedAtMs == 0) slot.stopRequestedAtMs = GetTickCount64();
+  slot.stopRequested.store(1, std::memory_order_release);
+}
+
+unsigned MsSinceStopRequest(const DemoSlot& slot) {
+  if (slot.stopRequestedAtMs == 0) return 0;
+  return static_cast<unsigned>(GetTickCount64() - slot.stopRequestedAtMs);
+}
+
+// A start of an entry that is in use: a stopping one tells the user why
+// nothing starts; a running one is simply there already.
+void ExplainRefusal(DemoStartRefusal refusal, const DemoSlot* slot) {
+  if (refusal != DemoStartRefusal::SlotStopping || !slot) return;
+  char text[512];
+  FormatDemoStillStoppingText(text, sizeof text, slot->title);
+  ShowWarning("%s", text);
+}
+
 // Waits until every thread of the list has ended or waitMs has passed,
 // handling the messages other threads send to this one meanwhile (a demo
 // thread setting its caption must not block the wait for its own end).
@@ -130,10 +151,11 @@ void CloseDemoWindow(HWND window) {
     DestroyWindow(window);
     return;
   }
+  // The window goes at once, whatever the thread's frame still takes.
+  ShowWindow(window, SW_HIDE);
   if (StopDemo(*slot)) return;  // ended: the window is gone
   if (slot->stopping) return;   // an outer stop of this slot is waiting
-  // Still running: hidden now, destroyed when its thread has ended.
-  ShowWindow(window, SW_HIDE);
+  // Still running: destroyed when its thread has ended.
   SetTimer(window, kReapTimer, kReapPeriodMs, nullptr);
 }
 
@@ -142,7 +164,7 @@ void CloseDemoWindow(HWND window) {
 // key's own answer still reaches a live window.
 void RequestDemoClose(HWND window) {
   if (DemoSlot* slot = SlotOfWindow(window)) {
-    if (slot->threadHandle) slot->stopRequested.store(1, std::memory_order_release);
+    if (slot->threadHandle) RequestStop(*slot);
   }
   PostMessageA(window, WM_CLOSE, 0, 0);
 }
@@ -235,8 +257,10 @@ bool DemoLaunchInProgress() { return gLaunchInProgress; }
 bool StartGlDemo(HWND parent, DemoSlot* slot, std::int32_t index, DemoThreadRoutine routine,
                  HWND* outWindow, bool showOptions) {
   if (slot) ReapEndedDemo(*slot);
-  if (CheckDemoStart(slot, outWindow != nullptr, routine, gLaunchInProgress) !=
-      DemoStartRefusal::None) {
+  const DemoStartRefusal refusal =
+      CheckDemoStart(slot, outWindow != nullptr, routine, gLaunchInProgress);
+  if (refusal != DemoStartRefusal::None) {
+    ExplainRefusal(refusal, slot);
     return false;
   }
   LaunchScope scope;
@@ -265,7 +289,11 @@ bool StartClDemo(HWND parent, ClDemoKind demo, int deviceType, bool showOptions)
   DemoSlot& slot = ClDemoSlot(demo);
   ReapEndedDemo(slot);
   const DemoThreadRoutine routine = ClDemoRoutine(demo);
-  if (CheckDemoStart(&slot, true, routine, false) != DemoStartRefusal::None) return false;
+  const DemoStartRefusal refusal = CheckDemoStart(&slot, true, routine, false);
+  if (refusal != DemoStartRefusal::None) {
+    ExplainRefusal(refusal, &slot);
+    return false;
+  }
   const std::int32_t index = ClDemoListIndex(demo, deviceType);
   DemoHostLaunch().demoIndex = index;
   const DemoDescriptor* entry = LaunchEntry();
@@ -282,7 +310,7 @@ bool StartClDemo(HWND parent, ClDemoKind demo, int deviceType, bool showOptions)
 
 bool StopDemo(DemoSlot& slot, unsigned waitMs) {
   if (!slot.threadHandle) return false;
-  slot.stopRequested.store(1, std::memory_order_release);
+  RequestStop(slot);
   if (slot.stopping) return false;  // a stop of this slot is already waiting further out
   slot.stopping = 1;
   HANDLE thread = static_cast<HANDLE>(slot.threadHandle);
@@ -292,7 +320,7 @@ bool StopDemo(DemoSlot& slot, unsigned waitMs) {
     mvTraceMgr::getInstance()->logTrace(
         Maravel_nsp::MV_TRACE_WARNING,
         "Demo \"%s\" has not ended %u ms after its stop request; its window closes when it does.",
-        slot.title, waitMs);
+        slot.title, MsSinceStopRequest(slot));
     return false;
   }
   FinishDemo(slot);
@@ -305,7 +333,10 @@ bool StopAllDemos(unsigned waitMs) {
   std::size_t count = 0;
   for (DemoSlot& slot : gSlots) {
     if (!slot.threadHandle) continue;
-    slot.stopRequested.store(1, std::memory_order_release);
+    RequestStop(slot);
+    // The windows go at once; the threads end behind them.
+    HWND window = static_cast<HWND>(slot.window);
+    if (window && IsWindow(window)) ShowWindow(window, SW_HIDE);
     if (slot.stopping) continue;
     slot.stopping = 1;
     waiting[count] = &slot;
@@ -317,14 +348,29 @@ bool StopAllDemos(unsigned waitMs) {
     slot.stopping = 0;
     if (ThreadEnded(threads[i])) FinishDemo(slot);
   }
-  for (DemoSlot& slot : gSlots) {
-    if (slot.threadHandle) {
-      mvTraceMgr::getInstance()->logTrace(Maravel_nsp::MV_TRACE_WARNING,
-                                          "Demo \"%s\" is still running after %u ms.", slot.title,
-                                          waitMs);
+  // A wait of 0 only collects the threads that have ended meanwhile.
+  if (waitMs > 0) {
+    for (DemoSlot& slot : gSlots) {
+      if (slot.threadHandle) {
+        mvTraceMgr::getInstance()->logTrace(
+            Maravel_nsp::MV_TRACE_WARNING,
+            "Demo \"%s\" has not ended %u ms after its stop request (still inside a frame).",
+            slot.title, MsSinceStopRequest(slot));
+      }
     }
   }
   return RunningDemoCount() == 0;
+}
+
+void LogDemosLeftRunning() {
+  for (DemoSlot& slot : gSlots) {
+    if (slot.threadHandle) {
+      mvTraceMgr::getInstance()->logTrace(
+          Maravel_nsp::MV_TRACE_WARNING,
+          "Demo \"%s\" is still running %u ms after its stop request: it ends with the process.",
+          slot.title, MsSinceStopRequest(slot));
+    }
+  }
 }
 
 std::size_t RunningDemoCount() {

@@ -100,6 +100,7 @@ struct DemoSlot {
   // Launcher-private.
   DemoThreadRoutine routine;
   std::int32_t stopping;           // a stop of this slot is waiting (interface thread only)
+  std::uint64_t stopRequestedAtMs; // GetTickCount64 of the first stop request, 0 before it
 };
 
 // Puts the slot into its zero state (every byte zero, fpsMin 0: the launcher

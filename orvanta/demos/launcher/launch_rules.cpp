@@ -19,9 +19,23 @@ DemoStartRefusal CheckDemoStart(const DemoSlot* slot, bool haveWindowOut,
   if (!slot) return DemoStartRefusal::MissingSlot;
   if (!haveWindowOut) return DemoStartRefusal::MissingWindowOut;
   if (!routine) return DemoStartRefusal::MissingRoutine;
-  if (slot->threadHandle) return DemoStartRefusal::SlotInUse;
+  if (slot->threadHandle) {
+    return slot->stopRequested.load(std::memory_order_acquire) != 0 ? DemoStartRefusal::SlotStopping
+                                                                    : DemoStartRefusal::SlotInUse;
+  }
   if (launchInProgress) return DemoStartRefusal::LaunchInProgress;
   return DemoStartRefusal::None;
+}
+
+void FormatDemoStillStoppingText(char* out, std::size_t size, const char* title) {
+  static const char kRest[] =
+      " is still stopping: it has not finished the frame it was drawing when it was "
+      "closed.\n\rIt can be started again once it has ended.";
+  if (title != nullptr && title[0] != '\0') {
+    Karvexnm::formatTruncated(out, size, "\"%s\"%s", title, kRest);
+  } else {
+    Karvexnm::formatTruncated(out, size, "The demo%s", kRest);
+  }
 }
 
 int ClDemoListIndex(ClDemoKind kind, int deviceType) {

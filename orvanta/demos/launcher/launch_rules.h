@@ -16,15 +16,22 @@ enum class DemoStartRefusal {
   MissingSlot,
   MissingWindowOut,
   MissingRoutine,
-  SlotInUse,         // the entry's demo runs (or its thread has not ended yet)
+  SlotInUse,         // the entry's demo runs
+  SlotStopping,      // its stop was asked for and its thread has not ended yet
   LaunchInProgress,  // another start request is in its options dialog
 };
 
 // Why a start request is refused (None: it may go on). A slot is in use
-// while it has a thread handle; the out window is needed by the OpenGL list
-// only (haveWindowOut true for the OpenCL list).
+// while it has a thread handle, and stopping once its stop has been asked for
+// (a thread inside a long frame sees the request only when the frame ends);
+// the out window is needed by the OpenGL list only (haveWindowOut true for
+// the OpenCL list).
 DemoStartRefusal CheckDemoStart(const DemoSlot* slot, bool haveWindowOut,
                                 DemoThreadRoutine routine, bool launchInProgress);
+
+// The box a start of a stopping entry shows: the user is told why nothing
+// starts and when it will.
+void FormatDemoStillStoppingText(char* out, std::size_t size, const char* title);
 
 // Index in the OpenCL list of the entry of a demo kind on a device type (any
 // type but the CPU's counts as the GPU): Julia set 0, particles 2, surface
