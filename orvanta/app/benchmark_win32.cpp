@@ -9,7 +9,7 @@
 #include "karvex/Karvex.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/benchmark_win32.h"
-#include "orvanta/app/report_export_win32.h"
+#include "orvanta/app/report/report_export_win32.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
 #include "orvanta/demos/launcher/demo_launcher.h"

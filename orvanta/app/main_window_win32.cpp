@@ -9,7 +9,7 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/main_window.h"
-#include "orvanta/app/pages.h"
+#include "orvanta/app/pages/pages.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
 #include "orvanta/demos/launcher/demo_launcher.h"

@@ -14,7 +14,7 @@
 #include "compute/compute_queries.h"
 #include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_texts.h"
+#include "orvanta/app/pages/compute_texts.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 #include "tests/compute/gl_context.h"

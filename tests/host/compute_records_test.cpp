@@ -8,7 +8,7 @@
 
 #include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_texts.h"
+#include "orvanta/app/pages/compute_texts.h"
 
 namespace {
 

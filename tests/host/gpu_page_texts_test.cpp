@@ -8,7 +8,7 @@
 #include "compute/compute_records.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/gpu_page_texts.h"
+#include "orvanta/app/pages/gpu_page_texts.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
 namespace {

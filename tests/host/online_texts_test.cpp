@@ -8,10 +8,10 @@
 #include "compute/compute_records.h"
 #include "karvex/safe_text.h"
 #include "karvex/web_host.h"
-#include "orvanta/app/about_page_texts.h"
-#include "orvanta/app/update_check.h"
-#include "orvanta/app/url_filter.h"
-#include "orvanta/app/validation_record.h"
+#include "orvanta/app/online/update_check.h"
+#include "orvanta/app/online/url_filter.h"
+#include "orvanta/app/online/validation_record.h"
+#include "orvanta/app/pages/about_page_texts.h"
 
 namespace {
 
@@ -370,7 +370,7 @@ TEST(WebHostSetting, OneValidationForBothPrograms) {
 
 }  // namespace
 
-#include "orvanta/app/tools_page_texts.h"
+#include "orvanta/app/pages/tools_page_texts.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/command_line.h"
-#include "orvanta/app/nv_control_panel_registry.h"
-#include "orvanta/app/report_generator.h"
-#include "orvanta/app/report_store.h"
-#include "orvanta/app/report_xml.h"
-#include "orvanta/app/web_link_table.h"
-#include "orvanta/app/xml_escape.h"
+#include "orvanta/app/online/web_link_table.h"
+#include "orvanta/app/report/nv_control_panel_registry.h"
+#include "orvanta/app/report/report_generator.h"
+#include "orvanta/app/report/report_store.h"
+#include "orvanta/app/report/report_xml.h"
+#include "orvanta/app/report/xml_escape.h"
 
 namespace {
 

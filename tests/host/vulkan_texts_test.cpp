@@ -8,9 +8,9 @@
 
 #include "karvex/vulkan_info_lines.h"
 #include "karvex/vulkan_traits.h"
-#include "orvanta/app/report_generator.h"
-#include "orvanta/app/report_vulkan.h"
-#include "orvanta/app/vulkan_page_texts.h"
+#include "orvanta/app/pages/vulkan_page_texts.h"
+#include "orvanta/app/report/report_generator.h"
+#include "orvanta/app/report/report_vulkan.h"
 #include "orvanta/resources/vulkan_page_ids.h"
 
 using namespace Karvexnm;

@@ -11,9 +11,9 @@
 
 #include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/gpu_page_texts.h"
-#include "orvanta/app/gpu_page_win32.h"
-#include "orvanta/app/physx_probe.h"
+#include "orvanta/app/pages/gpu_page_fill_win32.h"
+#include "orvanta/app/pages/gpu_page_texts.h"
+#include "orvanta/app/pages/physx_probe.h"
 #include "orvanta/resources/gpu_page_ids.h"
 #include "tests/support/win_process.h"
 
