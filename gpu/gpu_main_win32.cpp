@@ -30,6 +30,11 @@ constexpr DWORD kStopWaitMs = 2000;
 // Posted to the main window when the sensor log fails: its box is shown by
 // the window thread, never by the refresh thread.
 constexpr UINT kMsgSensorLogFailed = WM_APP + 1;
+// Posted by the refresh thread when a temperature alert is raised or all
+// have cleared (wParam: 1 when this pass raised one); and once at start when
+// /alert_temp= is refused.
+constexpr UINT kMsgAlertChanged = WM_APP + 2;
+constexpr UINT kMsgAlertRefused = WM_APP + 3;
 
 MonitorContext g_context;
 
@@ -67,6 +72,37 @@ void writeSensorLogPass(SensorLogFile& log, const MonitorGpuSlot* slots, std::ui
   }
 }
 
+// Refresh thread: one pass of the alert state, written into the slots.
+void updateAlerts(TemperatureAlerts& alerts, MonitorGpuSlot* slots, std::uint32_t count,
+                  std::vector<float>& temps) {
+  MonitorContext& c = g_context;
+  for (std::uint32_t i = 0; i < count; ++i) temps[i] = slots[i].gpuTemp;
+  const bool newlyRaised = alerts.update(temps.data(), count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    slots[i].alertThresholdC = alerts.raised(i) ? alerts.thresholdC() : 0;
+  }
+  const bool any = alerts.anyRaised();
+  const bool was = c.alertRaised.exchange(any);
+  if ((newlyRaised || any != was) && c.mainWindow != nullptr) {
+    PostMessageA(c.mainWindow, kMsgAlertChanged, newlyRaised ? 1 : 0, 0);
+  }
+}
+
+void onAlertChanged(HWND hwnd, bool newlyRaised) {
+  MonitorContext& c = g_context;
+  SetWindowTextA(hwnd, alertTitle(windowTitle(), c.alertRaised.load()).c_str());
+  if (newlyRaised) {
+    FLASHWINFO fi = {};
+    fi.cbSize = sizeof fi;
+    fi.hwnd = hwnd;
+    fi.dwFlags = FLASHW_ALL;
+    fi.uCount = 1;
+    fi.dwTimeout = 0;
+    FlashWindowEx(&fi);
+  }
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 DWORD WINAPI refreshThreadMain(void*) {
   MonitorContext& c = g_context;
   const std::int32_t libraryCount = library()->getGpuRecordCount();
@@ -84,9 +120,12 @@ DWORD WINAPI refreshThreadMain(void*) {
   // neither the painting nor the first live values.
   SensorLogFile log;
   bool logToOpen = c.sensorLog.enabled;
+  TemperatureAlerts alerts(c.alert.thresholdC, count);
+  std::vector<float> temps(count);
   std::uint64_t pass = 0;
   while (!c.stopRequest.load()) {
     runLivePass(source, slots, count);
+    if (c.alert.enabled) updateAlerts(alerts, slots, count, temps);
     c.ready.store(true);
     if (logToOpen) {
       logToOpen = false;
@@ -301,16 +340,21 @@ void onSize(HWND hwnd) {
   SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
 
-// The client width the report's texts need in the font the window draws with
+// The client size the report's texts need in the font the window draws with
 // (the system's, which need not be the one the 96-DPI sizes were made for);
-// 0 while there is nothing to measure.
-std::int32_t measureReportWidth(HWND hwnd) {
+// 0 by 0 while there is nothing to measure.
+struct ContentSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+ContentSize measureReportContent(HWND hwnd) {
   MonitorContext& c = g_context;
   ReportInput in;
   in.gpuCount = c.gpuCount;
   in.slotCount = c.slotCount.load();
   in.slots = c.slots.load();
-  if (in.gpuCount != 0 && in.slots == nullptr) return 0;
+  if (in.gpuCount != 0 && in.slots == nullptr) return {};
   in.detailed = c.detailed;
   in.elapsedSeconds = c.elapsedSeconds;
   in.scale = c.scale;
@@ -322,7 +366,7 @@ std::int32_t measureReportWidth(HWND hwnd) {
   }
   const std::vector<DrawOp> ops = layoutReport(in);
   HDC dc = GetDC(hwnd);
-  if (dc == nullptr) return 0;
+  if (dc == nullptr) return {};
   const HGDIOBJ oldFont = SelectObject(dc, c.reportFont != nullptr
                                                ? static_cast<HGDIOBJ>(c.reportFont)
                                                : GetStockObject(SYSTEM_FONT));
@@ -338,7 +382,7 @@ std::int32_t measureReportWidth(HWND hwnd) {
       c.scale);
   SelectObject(dc, oldFont);
   ReleaseDC(hwnd, dc);
-  return width;
+  return ContentSize{width, reportContentHeight(ops, c.scale)};
 }
 
 // The work area (screen less task bars) of the monitor the window is on.
@@ -362,7 +406,10 @@ void sizeWindow(HWND hwnd, WindowSize size) {
   GetWindowRect(hwnd, &frame);
   GetClientRect(hwnd, &client);
   const std::int32_t frameWidth = (frame.right - frame.left) - client.right;
-  size = fitWindowToContent(size, measureReportWidth(hwnd), frameWidth);
+  const std::int32_t frameHeight = (frame.bottom - frame.top) - client.bottom;
+  const ContentSize content = measureReportContent(hwnd);
+  size = fitWindowToContent(size, content.width, frameWidth);
+  size = fitWindowToContentHeight(size, content.height, frameHeight);
   const WindowPlace place = fitWindowToWorkArea(frame.left, frame.top, size, workAreaOf(hwnd));
   // A new client size reaches onSize through WM_SIZE before SetWindowPos
   // returns, and onSize rebuilds the back buffer; an unchanged size keeps
@@ -476,6 +523,14 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case kMsgSensorLogFailed:
       showSensorLogFailure(hwnd);
       return 0;
+    case kMsgAlertChanged:
+      onAlertChanged(hwnd, wParam != 0);
+      return 0;
+    case kMsgAlertRefused: {
+      const std::wstring text = widenUtf8(alertFailureText(c.alert.error));
+      MessageBoxW(hwnd, text.c_str(), L"Brontide", MB_OK | MB_ICONWARNING);
+      return 0;
+    }
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -555,6 +610,7 @@ int runMonitor(HINSTANCE instance) {
   c.detailed = commandLineAsksDetailed(commandLine);
   c.startTick = GetTickCount();
   c.sensorLog = parseSensorLogOptions(commandLine);
+  c.alert = parseAlertOptions(commandLine);
   Karvexnm::copyTruncated(c.webHost, webHostFromSetting(std::getenv(kWebHostVariable)).c_str());
 
   Karvexnm::Karvex* k = library();
@@ -625,6 +681,8 @@ int runMonitor(HINSTANCE instance) {
   if (!c.sensorLog.error.empty()) {
     reportSensorLogFailure(sensorLogFailureText(c.sensorLog.path, c.sensorLog.error));
   }
+  // A refused /alert_temp= is said the same way; the monitor runs without alerts.
+  if (!c.alert.error.empty()) PostMessageA(hwnd, kMsgAlertRefused, 0, 0);
 
   HACCEL accel = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDC_BRONTIDE_ACCEL));
   c.stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);

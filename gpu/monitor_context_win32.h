@@ -10,6 +10,7 @@
 #include "gpu/monitor_slot.h"
 #include "gpu/opencl_presence.h"
 #include "gpu/sensor_log.h"
+#include "gpu/temperature_alert.h"
 
 namespace Brontide {
 
@@ -62,6 +63,11 @@ struct MonitorContext {
   std::atomic<bool> sensorLogFailed{false};
   std::atomic<bool> sensorLogFailureReady{false};
   std::string sensorLogFailure;
+
+  // The temperature alert: the option is read before the refresh thread
+  // starts; the thread keeps the state and publishes whether any is raised.
+  AlertOptions alert;
+  std::atomic<bool> alertRaised{false};
 };
 
 MonitorContext& monitorContext();

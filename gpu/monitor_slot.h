@@ -63,6 +63,13 @@ struct MonitorGpuSlot {
   float gpuUsage;
   float gpuMemoryUsage;
   float gpuMemoryControllerUsage;
+  // While the GPU's temperature alert is raised: its threshold in degrees
+  // Celsius; 0 otherwise (set by the refresh thread after each live pass).
+  std::int32_t alertThresholdC;
+  // The driver's performance-decrease reasons (Karvexnm::kPerfLimit* bits),
+  // valid once perfLimitKnown is 1 (NVIDIA only).
+  std::int32_t perfLimitKnown;
+  std::uint32_t perfLimitReasons;
 };
 
 // The library's vendor kind of a slot's PCI vendor (kVendorNone before the static pass).

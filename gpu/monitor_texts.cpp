@@ -49,6 +49,16 @@ WindowSize fitWindowToContent(WindowSize base, std::int32_t contentClientWidth,
   return out;
 }
 
+WindowSize fitWindowToContentHeight(WindowSize base, std::int32_t contentClientHeight,
+                                    std::int32_t frameHeight) {
+  WindowSize out = base;
+  if (contentClientHeight > 0 && frameHeight >= 0 &&
+      contentClientHeight + frameHeight > out.height) {
+    out.height = contentClientHeight + frameHeight;
+  }
+  return out;
+}
+
 WindowPlace fitWindowToWorkArea(std::int32_t x, std::int32_t y, WindowSize size,
                                 const ScreenRect& work) {
   WindowPlace p = {x, y, size.width, size.height};

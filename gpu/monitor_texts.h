@@ -38,6 +38,13 @@ WindowSize mainWindowSize(bool detailed, std::uint32_t gpuCount, bool atToggle,
 WindowSize fitWindowToContent(WindowSize base, std::int32_t contentClientWidth,
                               std::int32_t frameWidth);
 
+// The same for the height: base made taller when the report needs a client
+// height (contentClientHeight) that base does not give; frameHeight is what
+// the caption, menu and borders take from the window's height. The work area
+// (fitWindowToWorkArea) bounds the result; the content scrolls beyond it.
+WindowSize fitWindowToContentHeight(WindowSize base, std::int32_t contentClientHeight,
+                                    std::int32_t frameHeight);
+
 // A rectangle of the screen: the work area of a monitor (the screen less the
 // task bar), left and top inclusive, right and bottom exclusive.
 struct ScreenRect {

@@ -1,5 +1,7 @@
 #include "gpu/report_layout.h"
 
+#include "gpu/perf_limit.h"
+
 #include <cmath>
 #include <cstdarg>
 
@@ -147,7 +149,7 @@ void layoutGpu(ReportWriter& w, const MonitorGpuSlot& g, std::uint32_t index, bo
     w.line("- Memory size: %dMB", g.memorySizeMB);
   }
 
-  w.colour = kColourHot;
+  w.colour = g.alertThresholdC > 0 ? kColourAlert : kColourHot;
   temperatureLine(w, "GPU", g.gpuTemp, g.gpuTempMin, g.gpuTempMax);
   temperatureLine(w, "PCB", g.pcbTemp, g.pcbTempMin, g.pcbTempMax);
   temperatureLine(w, "Memory", g.memoryTemp, g.memoryTempMin, g.memoryTempMax);
@@ -197,6 +199,9 @@ void layoutGpu(ReportWriter& w, const MonitorGpuSlot& g, std::uint32_t index, bo
     if (g.currentShaderMHz != 0.0f) w.line("  - Shader: %.1fMHz", g.currentShaderMHz);
     if (g.currentVddc != 0.0f) w.line("  - VDDC: %.3fV", g.currentVddc);
     w.colour = kColourNormal;
+    if (detailed && g.perfLimitKnown != 0) {
+      w.line("- Perf. limit: %s", perfLimitText(g.perfLimitReasons).c_str());
+    }
   }
   if (!detailed && ati) {
     w.line("- Max performance state (ATI):");
@@ -318,6 +323,18 @@ std::int32_t reportContentWidth(const std::vector<DrawOp>& ops, const TextWidth&
     if (end > widest) widest = end;
   }
   return widest > 0 ? widest + scaleLength(kColumnGap, scale) : 0;
+}
+
+std::int32_t reportContentHeight(const std::vector<DrawOp>& ops, double scale) {
+  bool anyText = false;
+  std::int32_t lowest = 0;
+  for (const DrawOp& op : ops) {
+    if (op.kind != DrawOp::kText) continue;
+    if (!anyText || op.y > lowest) lowest = op.y;
+    anyText = true;
+  }
+  if (!anyText) return 0;
+  return lowest + scaleLength(kLineStep + kColumnGap, scale);
 }
 
 }  // namespace Brontide

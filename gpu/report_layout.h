@@ -26,6 +26,8 @@ constexpr std::uint32_t kColourBright = rgb(250, 250, 250);
 constexpr std::uint32_t kColourHot = rgb(255, 180, 30);
 constexpr std::uint32_t kColourStateClock = rgb(210, 110, 28);
 constexpr std::uint32_t kColourWhite = rgb(255, 255, 255);
+// A GPU's temperature lines while its temperature alert is raised.
+constexpr std::uint32_t kColourAlert = rgb(255, 40, 40);
 
 constexpr std::int32_t kLineStep = 15;
 // A client width no report line reaches: for measuring what the lines need.
@@ -106,5 +108,10 @@ using TextWidth = std::function<std::int32_t(const std::string&)>;
 // (kUnboundedClientWidth), so only the boxes the layout keeps narrow count.
 std::int32_t reportContentWidth(const std::vector<DrawOp>& ops, const TextWidth& width,
                                 double scale = 1.0);
+
+// The client height the report needs to be seen without scrolling: the top of
+// its lowest text plus one line step and the column gap, scaled (give it a
+// layout made at scroll offset 0); 0 for a layout without texts.
+std::int32_t reportContentHeight(const std::vector<DrawOp>& ops, double scale = 1.0);
 
 }  // namespace Brontide

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gpu/board_maker_table.h"
+#include "gpu/perf_limit.h"
+#include "gpu/temperature_alert.h"
 
 namespace Brontide {
 
@@ -13,7 +15,9 @@ namespace {
 constexpr const char* kLogCsvOption = "/log_csv=";
 constexpr const char* kLogIntervalOption = "/log_interval=";
 
-std::vector<std::string> splitArguments(const char* commandLine) {
+}  // namespace
+
+std::vector<std::string> splitCommandLine(const char* commandLine) {
   std::vector<std::string> out;
   if (commandLine == nullptr) return out;
   std::string current;
@@ -37,10 +41,13 @@ std::vector<std::string> splitArguments(const char* commandLine) {
   return out;
 }
 
+namespace {
+
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// True when argument starts with option (ASCII, any case); *value gets the rest.
-bool takeOption(const std::string& argument, const char* option, std::string* value) {
+}  // namespace
+
+bool takeCommandOption(const std::string& argument, const char* option, std::string* value) {
   std::size_t i = 0;
   for (; option[i] != '\0'; ++i) {
     if (i >= argument.size() || lowerAscii(argument[i]) != option[i]) return false;
@@ -48,6 +55,8 @@ bool takeOption(const std::string& argument, const char* option, std::string* va
   *value = argument.substr(i);
   return true;
 }
+
+namespace {
 
 bool parseInterval(const std::string& text, std::uint32_t* out) {
   if (text.empty() || text.size() > 9) return false;
@@ -77,12 +86,12 @@ SensorLogOptions parseSensorLogOptions(const char* commandLine) {
   bool logAsked = false;
   std::string intervalText;
   bool intervalGiven = false;
-  for (const std::string& argument : splitArguments(commandLine)) {
+  for (const std::string& argument : splitCommandLine(commandLine)) {
     std::string value;
-    if (takeOption(argument, kLogCsvOption, &value)) {
+    if (takeCommandOption(argument, kLogCsvOption, &value)) {
       logAsked = true;
       o.path = value;
-    } else if (takeOption(argument, kLogIntervalOption, &value)) {
+    } else if (takeCommandOption(argument, kLogIntervalOption, &value)) {
       intervalGiven = true;
       intervalText = value;
     }
@@ -154,7 +163,7 @@ std::string sensorLogHeader() {
   return std::string(
              "time,elapsed_s,gpu,vendor,name,gpu_temp_c,memory_temp_c,board_temp_c,vrm_temp_c,"
              "gpu_clock_mhz,memory_clock_mhz,shader_clock_mhz,perf_state,fan_percent,fan_rpm,"
-             "gpu_usage_percent,used_video_memory_mb") +
+             "gpu_usage_percent,used_video_memory_mb,perf_limit,alert") +
          kCsvLineEnd;
 }
 
@@ -183,6 +192,9 @@ std::string sensorLogRows(const MonitorGpuSlot* slots, std::uint32_t count, cons
     out += "," + (s.fanRpm > 0.0f ? formatFixed(s.fanRpm, 0) : std::string());
     out += "," + (nvidia && s.gpuUsage >= 0.0f ? formatFixed(s.gpuUsage, 1) : std::string());
     out += "," + (s.usedVideoMemoryMB > 0 ? std::to_string(s.usedVideoMemoryMB) : std::string());
+    out += "," + (s.perfLimitKnown != 0 ? csvField(perfLimitText(s.perfLimitReasons).c_str())
+                                        : std::string());
+    out += "," + alertLogField(s.alertThresholdC > 0, s.alertThresholdC);
     out += kCsvLineEnd;
   }
   return out;

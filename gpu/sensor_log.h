@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gpu/monitor_slot.h"
 
@@ -32,6 +33,13 @@ struct SensorLogOptions {
 // /log_csv="C:\My logs\gpu.csv" and "/log_csv=C:\My logs\gpu.csv" name the
 // same file. Option names are matched without regard to case.
 SensorLogOptions parseSensorLogOptions(const char* commandLine);
+
+// The command line's arguments, split at blanks outside double quotes, the
+// quotes removed.
+std::vector<std::string> splitCommandLine(const char* commandLine);
+// True when argument starts with option (given in lower case; matched in any
+// case); *value gets the rest.
+bool takeCommandOption(const std::string& argument, const char* option, std::string* value);
 
 // Whether pass number pass (0 for the first live pass) is logged.
 inline bool sensorLogPassIsDue(std::uint64_t pass, std::uint32_t interval) {
@@ -59,6 +67,9 @@ std::string sensorLogHeader();
 // decimals. A temperature, clock, fan value or used video memory of 0 or less
 // (a sensor the GPU does not have, or has not answered yet) is an empty
 // field; the performance state and GPU usage exist for NVIDIA GPUs only.
+// perf_limit is the driver's performance-decrease reasons ("none", or
+// "thermal, power", quoted), empty when not known; the last field names the
+// temperature alert's threshold while it is raised.
 std::string sensorLogRows(const MonitorGpuSlot* slots, std::uint32_t count, const LogTime& time,
                           std::uint64_t elapsedMs);
 

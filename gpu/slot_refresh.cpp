@@ -162,6 +162,10 @@ void livePassOne(MonitorGpuSource& src, MonitorGpuSlot& s, std::int32_t i) {
     s.gpuMemoryControllerUsage = sample.memoryControllerUsagePercent;
   }
   if (sample.videoMemoryRead) s.gpuMemoryUsage = sample.memoryUsagePercent;
+  if (sample.perfLimitRead) {
+    s.perfLimitReasons = sample.perfLimitReasons;
+    s.perfLimitKnown = 1;
+  }
 }
 
 }  // namespace

@@ -515,6 +515,7 @@ void atiRelease(void* state) { contextOf(state).releaseAdl(); }
 const GpuBackend kAtiBackend = {
     "ATI/AMD", kVendorAti, atiEnumerate, atiTemperatures, atiPerfStates, atiFan,
     nullptr,   nullptr,    atiRelease,   true,
+    nullptr,  // no performance-decrease report
 };
 
 }  // namespace

@@ -35,6 +35,8 @@ using NvGpuFourWordsFn = int(KARVEX_CDECL*)(NvHandle gpu, std::uint32_t* a, std:
 using NvGpuTextFn = int(KARVEX_CDECL*)(NvHandle gpu, char* text);
 using NvGpuIndexRecordFn = int(KARVEX_CDECL*)(NvHandle gpu, std::uint32_t index, void* record);
 using NvGpuRecordFn = int(KARVEX_CDECL*)(NvHandle gpu, void* record);
+// The performance-decrease query: one word of reason bits for a physical GPU.
+using NvPerfDecreaseFn = int(KARVEX_CDECL*)(NvHandle gpu, std::uint32_t* reasons);
 
 // ---- nvcpl.dll, looked up by name (__cdecl; BOOL, UINT and DWORD spelled out).
 using NvcplThermalFn = int(KARVEX_CDECL*)(unsigned int display, unsigned long* core,

@@ -144,6 +144,9 @@ bool sampleGpuRecord(const GpuBackendSet& set, const GpuList& gpus, std::int32_t
   out.dedicatedVideoMemoryKB = r.dedicatedVideoMemoryKB;
   out.availableVideoMemoryKB = r.availableVideoMemoryKB;
   out.memoryUsagePercent = r.memoryUsagePercent;
+  out.perfLimitRead =
+      b.readPerfLimit != nullptr && b.readPerfLimit(t.state, r, &out.perfLimitReasons);
+  if (!out.perfLimitRead) out.perfLimitReasons = 0;
   return true;
 }
 
@@ -267,6 +270,15 @@ bool nullUsage(void* state, GpuRecord& r) {
   return true;
 }
 
+bool nullPerfLimit(void* state, GpuRecord& r, std::uint32_t* reasons) {
+  NullGpuScript* g = scriptOf(state, r);
+  if (g == nullptr) return false;
+  const std::uint32_t* bits = reading(g->perfLimits, nextReading(g->perfLimitReads));
+  if (bits == nullptr) return false;
+  *reasons = *bits;
+  return true;
+}
+
 void nullRelease(void* state) { ++nullState(state).releases; }
 
 const GpuBackend kNullBackend = {
@@ -274,6 +286,7 @@ const GpuBackend kNullBackend = {
     nullptr,  // no video memory report
     nullRelease,
     false,  // the script names its current state
+    nullPerfLimit,
 };
 
 // The same GPUs for a driver that names no current state.
@@ -281,6 +294,7 @@ const GpuBackend kNullLevelsOnlyBackend = {
     "null (levels only)", kVendorNone, nullEnumerate, nullTemperatures, nullPerfStates, nullFan,
     nullUsage, nullptr, nullRelease,
     true,  // current clocks: the highest of the levels
+    nullPerfLimit,
 };
 
 }  // namespace

@@ -47,7 +47,19 @@ struct GpuSample {
   bool videoMemoryRead = false;
   std::uint32_t dedicatedVideoMemoryKB = 0, availableVideoMemoryKB = 0;
   float memoryUsagePercent = 0;
+  // Why the driver holds the GPU below its full performance (bits of
+  // kPerfLimit*); NVIDIA only.
+  bool perfLimitRead = false;
+  std::uint32_t perfLimitReasons = 0;
 };
+
+// The driver's performance-decrease reasons as NVAPI reports them.
+constexpr std::uint32_t kPerfLimitThermal = 0x01;
+constexpr std::uint32_t kPerfLimitPower = 0x02;
+constexpr std::uint32_t kPerfLimitAcPower = 0x04;
+constexpr std::uint32_t kPerfLimitApi = 0x08;
+constexpr std::uint32_t kPerfLimitPowerSupply = 0x10;
+constexpr std::uint32_t kPerfLimitUnknown = 0x80000000u;
 
 // One vendor's functions. state is what the back end was registered with.
 // A missing function means the vendor has no such reading.
@@ -67,6 +79,8 @@ struct GpuBackend {
   // True when the driver reports no current state and a sample's current
   // clocks are the highest clock, memory clock and voltage of its levels.
   bool currentFromLevels;
+  // The driver's performance-decrease reasons; null when the vendor has none.
+  bool (*readPerfLimit)(void* state, GpuRecord& r, std::uint32_t* reasons);
 };
 
 // The back ends a library instance uses, at most one per vendor kind.
@@ -123,9 +137,10 @@ struct NullGpuScript {
   std::vector<float> fanPercent;   // with fanRpm: one entry per reading
   std::vector<float> fanRpm;
   std::vector<float> usage;
+  std::vector<std::uint32_t> perfLimits;  // reason bits per reading
   bool failEverything = false;
   // Readings taken so far (the position in each sequence).
-  std::size_t temperatureReads = 0, fanReads = 0, usageReads = 0;
+  std::size_t temperatureReads = 0, fanReads = 0, usageReads = 0, perfLimitReads = 0;
 };
 
 // The null back end's state: the scripted GPUs and how often it was asked.

@@ -69,6 +69,7 @@ class HardwareContext {
   bool refreshNvidiaFan(GpuRecord& record);
   bool refreshNvidiaUsage(GpuRecord& record);
   bool refreshNvidiaVideoMemory(GpuRecord& record);
+  bool readNvidiaPerfLimit(GpuRecord& record, std::uint32_t* reasons);
   void releaseNvapi();
   bool loadNvcpl();
   bool readNvcplData();

@@ -41,6 +41,7 @@ constexpr std::uint32_t kFanTachometer = 0x5F608315;
 constexpr std::uint32_t kCoolerSettings = 0xDA141340;
 constexpr std::uint32_t kUsages = 0x189A1FDF;
 constexpr std::uint32_t kDisplayDriverMemory = 0x774AA982;
+constexpr std::uint32_t kPerfDecreaseInfo = 0x7F7F4600;
 }  // namespace nvapi_id
 
 constexpr std::uint32_t nvRecordVersionWord(std::uint32_t bytes, std::uint32_t version) {

@@ -337,6 +337,16 @@ bool HardwareContext::refreshNvidiaUsage(GpuRecord& r) {
   return true;
 }
 
+bool HardwareContext::readNvidiaPerfLimit(GpuRecord& r, std::uint32_t* reasons) {
+  if (r.vendorKind != kVendorNvidia || reasons == nullptr) return false;
+  auto fn = entryAs<NvPerfDecreaseFn>(nvapi, nvapi_id::kPerfDecreaseInfo);
+  if (fn == nullptr || r.gpuHandle == 0) return false;
+  std::uint32_t bits = 0;
+  if (fn(r.gpuHandle, &bits) != 0) return false;
+  *reasons = bits;
+  return true;
+}
+
 bool HardwareContext::refreshNvidiaVideoMemory(GpuRecord& r) {
   if (r.vendorKind != kVendorNvidia) return false;
   // A GPU that drives no display has no display handle. NVAPI takes handle 0
@@ -373,11 +383,15 @@ bool nvidiaUsage(void* state, GpuRecord& r) { return contextOf(state).refreshNvi
 bool nvidiaVideoMemory(void* state, GpuRecord& r) {
   return contextOf(state).refreshNvidiaVideoMemory(r);
 }
+bool nvidiaPerfLimit(void* state, GpuRecord& r, std::uint32_t* reasons) {
+  return contextOf(state).readNvidiaPerfLimit(r, reasons);
+}
 void nvidiaRelease(void* state) { contextOf(state).releaseNvapi(); }
 
 const GpuBackend kNvidiaBackend = {
     "NVIDIA",        kVendorNvidia, nvidiaEnumerate,   nvidiaTemperatures, nvidiaPerfStates,
     nvidiaFan,       nvidiaUsage,   nvidiaVideoMemory, nvidiaRelease,      false,
+    nvidiaPerfLimit,
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 # over a measuring window, and memory, handle and thread counts over a soak run.
 #
 #   scripts/gpu-benchmark.sh [--cpu-seconds N] [--soak-seconds N] [--interval N]
-#                            [--scenario FILE] [--detailed] [--log]
+#                            [--scenario FILE] [--detailed] [--log] [--alert-temp C]
 #
 # --scenario runs the copy of the monitor that sits next to the vendor-library
 # test doubles (build/win64/tests-gpu) with ORVANTA_SCENARIO set to FILE, for
@@ -13,6 +13,7 @@
 # build/win64/gpu-benchmark-log.csv (made anew); the rows written are counted
 # at the end. Compare a run with and without it for the cost of logging:
 #   scripts/gpu-benchmark.sh --scenario tests/e2e/gpu-scenarios/gpu-two.ini --soak-seconds 0 --log
+# --alert-temp C turns the temperature alert on (/alert_temp=C).
 # Uses the Wine session of the win64 build (build/win64/wine-session), starting
 # it when needed. Not part of the test run.
 set -euo pipefail
@@ -32,6 +33,7 @@ while [[ $# -gt 0 ]]; do
     --scenario) scenario=$(realpath "$2"); shift 2 ;;
     --detailed) args+=(/detailed_view); shift ;;
     --log) log=build/win64/gpu-benchmark-log.csv; shift ;;
+    --alert-temp) args+=("/alert_temp=$2"); shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done

@@ -54,6 +54,7 @@ struct SimGpu {
   long long fanRpm = 0, fanPercent = 0, coolerCount = 1, coolerType = 1;
   long long gpuUsage = 0, memoryControllerUsage = 0;
   long long usageDelayMs = 0;  // every usage call takes this long
+  long long perfDecrease = -1;  // reason bits; -1: the query fails
 };
 
 struct SimDisplay {
@@ -179,6 +180,7 @@ void load() {
     g.gpuUsage = f.getInt(sec, "gpu_usage", 0);
     g.memoryControllerUsage = f.getInt(sec, "mc_usage", 0);
     g.usageDelayMs = f.getInt(sec, "usage_delay_ms", 0);
+    g.perfDecrease = f.getInt(sec, "perf_decrease", -1);
     s.gpus.push_back(g);
   }
   for (int i = 0; i < 128; ++i) {
@@ -413,6 +415,13 @@ int __cdecl coolerSettings(Handle h, std::uint32_t index, std::uint32_t* record)
   return kOk;
 }
 
+int __cdecl perfDecreaseInfo(Handle h, std::uint32_t* reasons) {
+  GPU_OR_FAIL(h);
+  if (g->perfDecrease < 0) return kError;
+  *reasons = u32(g->perfDecrease);
+  return kOk;
+}
+
 int __cdecl usages(Handle h, std::uint32_t* record) {
   GPU_OR_FAIL(h);
   if (!versionIs(record, 136, 1)) return kError;
@@ -529,6 +538,7 @@ extern "C" __declspec(dllexport) void* __cdecl nvapi_QueryInterface(unsigned int
       {0xDA141340u, fp(&coolerSettings)},
       {0x189A1FDFu, fp(&usages)},
       {0x774AA982u, fp(&displayDriverMemory)},
+      {0x7F7F4600u, fp(&perfDecreaseInfo)},
   };
   for (const EntryPoint& e : table) {
     if (e.id == id) return e.function;
@@ -536,5 +546,7 @@ extern "C" __declspec(dllexport) void* __cdecl nvapi_QueryInterface(unsigned int
   return nullptr;
 }
 
+static_assert(std::is_same_v<decltype(&perfDecreaseInfo), Karvexnm::NvPerfDecreaseFn>,
+              "the performance-decrease query has the type the library calls it through");
 static_assert(std::is_same_v<decltype(&nvapi_QueryInterface), Karvexnm::NvQueryInterfaceFn>,
               "nvapi_QueryInterface has the type the library calls it through");

@@ -122,15 +122,16 @@ SIZE windowSize(HWND hwnd) {
 
 std::string sizeText(SIZE s) { return std::to_string(s.cx) + " x " + std::to_string(s.cy); }
 
-// Waits for the window to be this tall and at least this wide: the mode's
-// size, widened when the report's texts need more in the system's font.
+// Waits for the window to be at least this wide and this tall: the mode's
+// size, widened and made taller when the report's texts need more in the
+// system's font.
 ::testing::AssertionResult sizeReaches(HWND main, LONG cx, LONG cy, unsigned timeoutMs = 10000) {
   SIZE s = {};
   ::testing::AssertionResult r = waitUntil(
       "the window at least " + std::to_string(cx) + " wide and " + std::to_string(cy) + " tall",
       [&] {
         s = windowSize(main);
-        return s.cx >= cx && s.cy == cy;
+        return s.cx >= cx && s.cy >= cy;
       },
       timeoutMs);
   if (!r) r << " (it is " << sizeText(s) << ")";
@@ -606,6 +607,11 @@ TEST(GpuMonitor, SimulatedNvidiaGpuInBothModes) {
 
   toggleMode(main);
   ASSERT_TRUE(sizeReaches(main, 350, 720));
+  // The detailed view of this GPU is longer than the mode's 720 pixels: the
+  // window grows until its last line (GPU memory controller usage) is seen.
+  EXPECT_TRUE(waitUntil("the window to grow for the detailed view's lines",
+                        [&] { return windowSize(main).cy > 720; }, 10000))
+      << sizeText(windowSize(main));
   EXPECT_TRUE(lineFits(main, kTemperatureLine));
   EXPECT_TRUE(pictureShows(
       main, "nvidia_detailed",

@@ -23,7 +23,7 @@ namespace {
 const char kHeader[] =
     "time,elapsed_s,gpu,vendor,name,gpu_temp_c,memory_temp_c,board_temp_c,vrm_temp_c,"
     "gpu_clock_mhz,memory_clock_mhz,shader_clock_mhz,perf_state,fan_percent,fan_rpm,"
-    "gpu_usage_percent,used_video_memory_mb";
+    "gpu_usage_percent,used_video_memory_mb,perf_limit,alert";
 
 // gpu.exe next to the vendor-library doubles, simulating gpu-two.ini.
 class LoggingMonitor {
@@ -130,7 +130,7 @@ std::vector<double> checkTwoGpuRows(const std::vector<std::string>& rows,
   for (std::size_t i = 0; i + 1 < rows.size(); i += 2) {
     const std::vector<std::string> nv = splitAt(rows[i], ",");
     const std::vector<std::string> ati = splitAt(rows[i + 1], ",");
-    if (nv.size() != 17 || ati.size() != 17) {
+    if (nv.size() != 19 || ati.size() != 19) {
       ADD_FAILURE() << "rows of another width:\n" << rows[i] << "\n" << rows[i + 1];
       return passes;
     }
@@ -142,10 +142,11 @@ std::vector<double> checkTwoGpuRows(const std::vector<std::string>& rows,
 
     const std::string nvGpuTemp = nv[5];
     const std::vector<std::string> nvFixed = {nv[2], nv[3], nv[4], nv[6], nv[8], nv[9], nv[10],
-                                              nv[11], nv[12], nv[13], nv[14], nv[15], nv[16]};
+                                              nv[11], nv[12], nv[13], nv[14], nv[15], nv[16],
+                                              nv[17]};
     EXPECT_EQ(nvFixed, (std::vector<std::string>{"1", "NVIDIA", "NVIDIA GeForce 8800 GTX", "",
                                                  "", "576.0", "900.0", "1350.0", "3", "45.0",
-                                                 "1750", "37.0", ""}))
+                                                 "1750", "37.0", "", "thermal"}))
         << rows[i];
     EXPECT_NE(successor(nvidiaCycle, nvGpuTemp), "") << "GPU temperature " << rows[i];
     // The board sensor moves with the GPU sensor, 17 degrees below it.
@@ -228,7 +229,7 @@ TEST(SensorLog, AppendsToAFileWithTheSameHeader) {
   const std::string folder = uidriver::makeWorkFolder("sensorlog_append");
   const std::string path = folder + "gpu.csv";
   const std::string earlier = std::string(kHeader) + "\r\n" +
-                              "2026-01-01T00:00:00.000,1.000,1,NVIDIA,Old,50.0,,,,,,,,,,,\r\n" +
+                              "2026-01-01T00:00:00.000,1.000,1,NVIDIA,Old,50.0,,,,,,,,,,,,,\r\n" +
                               "2026-01-01T00:00:01.000,2.0";
   writeFile(path, earlier);
   LoggingMonitor m(quoted(path));

@@ -244,3 +244,23 @@ TEST(KarvexError, TheBoxKeepsItsOwnTextFirstAndTheReasonBelow) {
 }
 
 }  // namespace
+
+TEST(GpuBackend, PerfLimitReasonsArePartOfTheSample) {
+  NullLibrary lib;
+  NullGpuScript limited = scripted(1, "limited", 70);
+  limited.perfLimits = {0x1, 0x3, 0x0};
+  NullGpuScript unreported = scripted(2, "unreported", 60);
+  lib.state.gpus = {limited, unreported};
+  lib.enumerate();
+  const std::uint32_t expected[] = {0x1, 0x3, 0x0, 0x0};
+  for (std::uint32_t want : expected) {
+    GpuSample s;
+    ASSERT_TRUE(sampleGpuRecord(lib.set, lib.gpus, 0, s));
+    EXPECT_TRUE(s.perfLimitRead);
+    EXPECT_EQ(s.perfLimitReasons, want);
+    GpuSample other;
+    ASSERT_TRUE(sampleGpuRecord(lib.set, lib.gpus, 1, other));
+    EXPECT_FALSE(other.perfLimitRead);
+    EXPECT_EQ(other.perfLimitReasons, 0u);
+  }
+}

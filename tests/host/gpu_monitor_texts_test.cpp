@@ -77,6 +77,24 @@ TEST(MonitorTexts, WindowWidensForItsContentOnly) {
   }
 }
 
+TEST(MonitorTexts, WindowGrowsForTheHeightItsContentNeeds) {
+  const struct {
+    std::int32_t content, frame, h;
+  } cases[] = {
+      {600, 45, 700},  // fits: the base size stays
+      {655, 45, 700},  // exactly fits
+      {656, 45, 701},  // one pixel more
+      {820, 45, 865},  // the detailed view's last lines
+      {0, 45, 700},    // nothing measured
+      {820, -1, 700},  // frame unknown
+  };
+  for (const auto& c : cases) {
+    const WindowSize s = fitWindowToContentHeight(WindowSize{350, 700}, c.content, c.frame);
+    EXPECT_EQ(s.height, c.h) << c.content << " " << c.frame;
+    EXPECT_EQ(s.width, 350) << c.content << " " << c.frame;
+  }
+}
+
 TEST(MonitorTexts, WindowFitsTheWorkAreaOfItsMonitor) {
   const ScreenRect screen = {0, 0, 1280, 994};  // 1024 lines less a 30-line task bar
   const struct {

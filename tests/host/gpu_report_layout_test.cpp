@@ -766,4 +766,78 @@ TEST(ReportLayout, ContentWidthIsTheWidestLineInTheFont) {
   EXPECT_EQ(reportContentWidth(std::vector<DrawOp>(), eightPerChar), 0);
 }
 
+// The height the report needs: every line of the detailed view (the longest
+// report) is above it, the last one with a line step and the gap below; two
+// GPUs side by side need no more than the taller one, two stacked need both.
+TEST(ReportLayout, ContentHeightReachesBelowTheLowestLine) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillNvidia(s[1]);
+  for (const bool detailed : {false, true}) {
+    ReportInput in = input(s, detailed);
+    in.clientWidth = kUnboundedClientWidth;
+    const std::vector<DrawOp> ops = layoutReport(in);
+    std::int32_t lowestTop = 0;
+    for (const DrawOp& op : ops) {
+      if (op.kind == DrawOp::kText) lowestTop = std::max(lowestTop, op.y);
+    }
+    EXPECT_EQ(reportContentHeight(ops), lowestTop + kLineStep + kColumnGap) << detailed;
+    // Scaled layouts need proportionally more.
+    in.scale = 1.5;
+    const std::int32_t scaled = reportContentHeight(layoutReport(in), 1.5);
+    EXPECT_GE(scaled, (lowestTop + kLineStep + kColumnGap) * 3 / 2 - 2) << detailed;
+  }
+  // Stacked (simplified) GPUs need more height than one.
+  Slots one(1);
+  fillNvidia(one[0]);
+  EXPECT_GT(reportContentHeight(layoutReport(input(s, false))),
+            reportContentHeight(layoutReport(input(one, false))));
+  EXPECT_EQ(reportContentHeight(std::vector<DrawOp>()), 0);
+  // Only texts count: a bar alone needs nothing.
+  EXPECT_EQ(reportContentHeight({DrawOp{DrawOp::kFillRect, 0, 0, 100, 900, 0, std::string()}}), 0);
+}
+
+TEST(ReportLayout, RaisedAlertDrawsOnlyThatGpusTemperatureLinesInRed) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillNvidia(s[1]);
+  s[1].memoryTemp = 70.0f;
+  s[1].alertThresholdC = 80;
+  const std::vector<DrawOp> t = texts(layoutReport(input(s, false)));
+  std::vector<std::string> red, hotTemps;
+  for (const DrawOp& op : t) {
+    if (op.colour == kColourAlert) red.push_back(op.text);
+    if (op.colour == kColourHot && op.text.find(" temp.: ") != std::string::npos) {
+      hotTemps.push_back(op.text);
+    }
+  }
+  // GPU 2's two temperature lines are red, GPU 1's stay in the usual colour.
+  ASSERT_EQ(red.size(), 2u);
+  EXPECT_EQ(red[0].rfind("- GPU temp.: ", 0), 0u) << red[0];
+  EXPECT_EQ(red[1].rfind("- Memory temp.: 70.0", 0), 0u) << red[1];
+  ASSERT_FALSE(hotTemps.empty());
+  EXPECT_EQ(hotTemps[0].rfind("- GPU temp.: ", 0), 0u);
+}
+
+TEST(ReportLayout, DetailedViewShowsThePerfLimitOnceKnown) {
+  Slots s(1);
+  fillNvidia(s[0]);
+  auto perfLimitLines = [&](bool detailed) {
+    std::vector<std::string> out;
+    for (const std::string& l : textLines(layoutReport(input(s, detailed)))) {
+      if (l.rfind("- Perf. limit: ", 0) == 0) out.push_back(l);
+    }
+    return out;
+  };
+  // Not read yet: no line.
+  EXPECT_TRUE(perfLimitLines(true).empty());
+  s[0].perfLimitKnown = 1;
+  s[0].perfLimitReasons = 0;
+  EXPECT_EQ(perfLimitLines(true), std::vector<std::string>{"- Perf. limit: none"});
+  s[0].perfLimitReasons = 0x03;
+  EXPECT_EQ(perfLimitLines(true), std::vector<std::string>{"- Perf. limit: thermal, power"});
+  // The compact view keeps its lines.
+  EXPECT_TRUE(perfLimitLines(false).empty());
+}
+
 }  // namespace

@@ -35,6 +35,8 @@ void fillNvidia(MonitorGpuSlot& s) {
   s.fanRpm = 1750.0f;
   s.gpuUsage = 37.0f;
   s.usedVideoMemoryMB = 256;
+  s.perfLimitKnown = 1;
+  s.perfLimitReasons = 0x3;
 }
 
 void fillAti(MonitorGpuSlot& s) {
@@ -101,7 +103,7 @@ TEST(GpuSensorLog, HeaderNamesEveryColumnOnce) {
                                       "memory_temp_c", "board_temp_c", "vrm_temp_c",
                                       "gpu_clock_mhz", "memory_clock_mhz", "shader_clock_mhz",
                                       "perf_state", "fan_percent", "fan_rpm",
-                                      "gpu_usage_percent", "used_video_memory_mb"}));
+                                      "gpu_usage_percent", "used_video_memory_mb", "perf_limit", "alert"}));
 }
 
 TEST(GpuSensorLog, RowsForAnNvidiaAndAnAtiSlot) {
@@ -112,13 +114,39 @@ TEST(GpuSensorLog, RowsForAnNvidiaAndAnAtiSlot) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0],
             "2026-03-07T09:05:04.042,12.345,1,NVIDIA,GeForce 8800 GTX,62.0,,45.5,,576.0,900.0,"
-            "1350.0,3,45.0,1750,37.0,256");
+            "1350.0,3,45.0,1750,37.0,256,\"thermal, power\",");
   // ATI: no state number, no shader clock, no usage.
   EXPECT_EQ(rows[1],
             "2026-03-07T09:05:04.042,12.345,2,AMD/ATI,ATI Radeon HD 5800 Series,55.3,,,,850.0,"
-            "1200.0,,,40.0,1800,,");
+            "1200.0,,,40.0,1800,,,,");
   const std::size_t columns = fields(lines(sensorLogHeader())[0]).size();
   for (const std::string& row : rows) EXPECT_EQ(fields(row).size(), columns) << row;
+}
+
+TEST(GpuSensorLog, AlertFieldNamesTheThresholdWhileRaised) {
+  Slots s(2);
+  fillNvidia(s[0]);
+  fillAti(s[1]);
+  s[1].alertThresholdC = 85;
+  const std::vector<std::string> rows = lines(sensorLogRows(s.slots, 2, kTime, 0));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(fields(rows[0]).back(), "");
+  EXPECT_EQ(fields(rows[1]).back(), "gpu_temp>=85");
+}
+
+TEST(GpuSensorLog, PerfLimitFieldIsNoneOrTheReasonsOrEmptyWhenUnknown) {
+  Slots s(3);
+  fillNvidia(s[0]);
+  fillNvidia(s[1]);
+  fillNvidia(s[2]);
+  s[1].perfLimitReasons = 0;
+  s[2].perfLimitKnown = 0;
+  const std::vector<std::string> rows = lines(sensorLogRows(s.slots, 3, kTime, 0));
+  ASSERT_EQ(rows.size(), 3u);
+  const std::size_t at = fields(lines(sensorLogHeader())[0]).size() - 2;
+  EXPECT_EQ(fields(rows[0])[at], "thermal, power");
+  EXPECT_EQ(fields(rows[1])[at], "none");
+  EXPECT_EQ(fields(rows[2])[at], "");
 }
 
 TEST(GpuSensorLog, MissingSensorsAreEmptyFields) {
@@ -132,8 +160,8 @@ TEST(GpuSensorLog, MissingSensorsAreEmptyFields) {
   const std::vector<std::string> rows = lines(sensorLogRows(s.slots, 2, kTime, 0));
   ASSERT_EQ(rows.size(), 2u);
   // An NVIDIA GPU's state 0 and usage 0 are readings, not missing values.
-  EXPECT_EQ(rows[0], "2026-03-07T09:05:04.042,0.000,1,NVIDIA,,,,,,,,,0,,,0.0,");
-  EXPECT_EQ(rows[1], "2026-03-07T09:05:04.042,0.000,2,Intel,,,,,,,,,,,,,");
+  EXPECT_EQ(rows[0], "2026-03-07T09:05:04.042,0.000,1,NVIDIA,,,,,,,,,0,,,0.0,,,");
+  EXPECT_EQ(rows[1], "2026-03-07T09:05:04.042,0.000,2,Intel,,,,,,,,,,,,,,,");
 }
 
 TEST(GpuSensorLog, NamesWithCommasQuotesAndLineBreaksAreQuoted) {

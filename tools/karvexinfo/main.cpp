@@ -9,6 +9,7 @@
 #include "karvex/Karvex.h"
 #include "karvex/vulkan_caps.h"
 #include "tools/karvexinfo/info_print.h"
+#include "tools/karvexinfo/watch_mode.h"
 
 namespace {
 
@@ -16,11 +17,15 @@ void usage() {
   std::printf(
       "usage: karvexinfo [--no-cpu-clock] [--no-directx] [--gl=MAJOR.MINOR] [--timings]\n"
       "                  [--bench-refresh=N]\n"
+      "       karvexinfo --watch[=N] [--interval=MS] [--format=csv|jsonl]\n"
       "  --no-cpu-clock     skip the one-second CPU clock measurement\n"
       "  --no-directx       skip the DirectX version detection\n"
       "  --gl=M.N           OpenGL context version to request (default 2.0)\n"
       "  --timings          print how long initialisation and the OpenGL probe took\n"
-      "  --bench-refresh=N  time N refreshes of every GPU's live values, print only that\n");
+      "  --bench-refresh=N  time N refreshes of every GPU's live values, print only that\n"
+      "  --watch[=N]        write every GPU's sensors N times (or until Ctrl+C)\n"
+      "  --interval=MS      time between samples, 100 or more (default 1000)\n"
+      "  --format=F         csv (the monitor's sensor log columns) or jsonl\n");
 }
 
 }  // namespace
@@ -31,8 +36,10 @@ int main(int argc, char** argv) {
   bool timings = false;
   int glMajor = 2, glMinor = 0;
   int benchRounds = 0;
+  karvexinfo::WatchOptions watch;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--no-cpu-clock") == 0) {
+    if (karvexinfo::takeWatchArgument(argv[i], watch)) {
+    } else if (std::strcmp(argv[i], "--no-cpu-clock") == 0) {
       measureCpuClock = false;
     } else if (std::strcmp(argv[i], "--no-directx") == 0) {
       detectDirectX = false;
@@ -46,6 +53,12 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
+  }
+  karvexinfo::finishWatchOptions(watch);
+  if (!watch.error.empty()) {
+    std::fprintf(stderr, "karvexinfo: %s\n", watch.error.c_str());
+    usage();
+    return 2;
   }
 
   Karvexnm::Karvex* k = Karvexnm::Karvex::getInstance();
@@ -64,6 +77,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     Karvexnm::Karvex::releaseInstance();
     return 1;
+  }
+  if (watch.watch) {
+    k->sortGpusByBusId();
+    const int rc = karvexinfo::runWatch(*k, watch);
+    if (!k->shutdown()) Karvexnm::Karvex::releaseInstance();
+    return rc;
   }
   karvexinfo::printText("karvex.initialize", "ok");
   if (timings) karvexinfo::printOpenGlTimings(*k, initializeMs);
