@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute_records.h"
 #include "fuzz/fuzz_check.h"
-#include "orvanta/app/compute_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> texts = fuzz::texts(data, size, 2);

@@ -59,22 +59,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ApplyDefaultValues(app);
   ParseCommandLine(app, line.c_str());
 
-  checkBounded(line, {"/cl_surface_segs_x="}, kSurfaceSegsBounds, app.clSurfaceSegsX, defaults.clSurfaceSegsX);
-  checkBounded(line, {"/cl_surface_segs_z="}, kSurfaceSegsBounds, app.clSurfaceSegsZ, defaults.clSurfaceSegsZ);
+  checkBounded(line, {"/cl_surface_segs_x="}, kSurfaceSegsBounds, app.demoSettings.clSurfaceSegsX,
+               defaults.demoSettings.clSurfaceSegsX);
+  checkBounded(line, {"/cl_surface_segs_z="}, kSurfaceSegsBounds, app.demoSettings.clSurfaceSegsZ,
+               defaults.demoSettings.clSurfaceSegsZ);
   checkBounded(line, {"/cl_kernel_workload=", "/cl_kernel_workload_sin="}, kKernelWorkloadBounds,
-               app.clKernelWorkload, defaults.clKernelWorkload);
-  checkBounded(line, {"/cl_kernel_workload_mad="}, kKernelWorkloadBounds, app.clKernelWorkloadMad,
-               defaults.clKernelWorkloadMad);
-  checkBounded(line, {"/cl_particles_gpu="}, kParticleCountBounds, app.clParticlesGpu, defaults.clParticlesGpu);
-  checkBounded(line, {"/cl_particles_cpu="}, kParticleCountBounds, app.clParticlesCpu, defaults.clParticlesCpu);
-  checkBounded(line, {"/cl_julia_rtt_size="}, kJuliaRttSizeBounds, app.clJuliaRttSize, defaults.clJuliaRttSize);
+               app.demoSettings.clKernelWorkload, defaults.demoSettings.clKernelWorkload);
+  checkBounded(line, {"/cl_kernel_workload_mad="}, kKernelWorkloadBounds,
+               app.demoSettings.clKernelWorkloadMad, defaults.demoSettings.clKernelWorkloadMad);
+  checkBounded(line, {"/cl_particles_gpu="}, kParticleCountBounds, app.demoSettings.clParticlesGpu,
+               defaults.demoSettings.clParticlesGpu);
+  checkBounded(line, {"/cl_particles_cpu="}, kParticleCountBounds, app.demoSettings.clParticlesCpu,
+               defaults.demoSettings.clParticlesCpu);
+  checkBounded(line, {"/cl_julia_rtt_size="}, kJuliaRttSizeBounds, app.demoSettings.clJuliaRttSize,
+               defaults.demoSettings.clJuliaRttSize);
 
   // Switches: present or not, nothing in between.
   FUZZ_CHECK(app.onlineCheckEnabled == (has(line, "/no_online_check") ? 0 : 1));
   FUZZ_CHECK(app.openclInfoEnabled == (has(line, "/disable_cl_support") ? 0 : 1));
-  FUZZ_CHECK(app.clJuliaAnimated == (has(line, "/cl_julia_not_animated") ? 0 : 1));
-  FUZZ_CHECK(app.clParticlesSin == (has(line, "/cl_particles_sin") ? 1 : 0));
-  FUZZ_CHECK(app.glRenderInClDemos == (has(line, "/disable_gl_render_in_cl_demos") ? 0 : 1));
+  FUZZ_CHECK(app.demoSettings.clJuliaAnimated == (has(line, "/cl_julia_not_animated") ? 0 : 1));
+  FUZZ_CHECK(app.demoSettings.clParticlesSin == (has(line, "/cl_particles_sin") ? 1 : 0));
+  FUZZ_CHECK(app.demoSettings.glRenderInClDemos ==
+             (has(line, "/disable_gl_render_in_cl_demos") ? 0 : 1));
   // The last OpenGL version option of /gl30, /gl31, /gl32 (in that order) wins.
   std::int32_t minor = defaults.glContextMinor, major = defaults.glContextMajor;
   if (has(line, "/gl30")) major = 3, minor = 0;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "orvanta/app/http_response.h"
-#include "orvanta/app/update_check.h"
-#include "orvanta/app/validation_record.h"
+#include "orvanta/app/online/http_response.h"
+#include "orvanta/app/online/update_check.h"
+#include "orvanta/app/online/validation_record.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "orvanta/app/json_value.h"
-#include "orvanta/app/report_compare.h"
+#include "orvanta/app/report/json_value.h"
+#include "orvanta/app/report/report_compare.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

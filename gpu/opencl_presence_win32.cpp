@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "compute/compute_runtimes.h"
 #include "gpu/opencl_presence.h"
 #include "karvex/safe_text.h"
 
@@ -63,7 +64,7 @@ std::vector<std::string> readExtensions(GetPlatformInfoFn info, ClPlatform p) {
 
 bool OpenClPresence::probe() {
   clear();
-  HMODULE lib = LoadLibraryA("OpenCL.dll");
+  HMODULE lib = LoadOpenClRuntime();
   if (lib == nullptr) return false;
   auto getPlatformIds =
       reinterpret_cast<GetPlatformIdsFn>(reinterpret_cast<void*>(GetProcAddress(lib, "clGetPlatformIDs")));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gpu/command_options.h"
 #include "gpu/monitor_slot.h"
 
 namespace Brontide {
@@ -33,13 +34,6 @@ struct SensorLogOptions {
 // /log_csv="C:\My logs\gpu.csv" and "/log_csv=C:\My logs\gpu.csv" name the
 // same file. Option names are matched without regard to case.
 SensorLogOptions parseSensorLogOptions(const char* commandLine);
-
-// The command line's arguments, split at blanks outside double quotes, the
-// quotes removed.
-std::vector<std::string> splitCommandLine(const char* commandLine);
-// True when argument starts with option (given in lower case; matched in any
-// case); *value gets the rest.
-bool takeCommandOption(const std::string& argument, const char* option, std::string* value);
 
 // Whether pass number pass (0 for the first live pass) is logged.
 inline bool sensorLogPassIsDue(std::uint64_t pass, std::uint32_t interval) {

@@ -1,6 +1,6 @@
 #include "gpu/temperature_alert.h"
 
-#include "gpu/sensor_log.h"
+#include "gpu/command_options.h"
 
 namespace Brontide {
 

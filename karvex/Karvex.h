@@ -25,7 +25,7 @@ class Karvex {
   static Karvex* getInstance();
   static void releaseInstance();
 
-  // ---- Lifecycle (karvex_lifecycle.cpp) ----
+  // ---- Lifecycle (karvex_lifecycle_win32.cpp) ----
   bool initialize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                   std::int32_t glMajor, std::int32_t glMinor);
   bool initialize(std::int32_t glMajor, std::int32_t glMinor);
@@ -57,7 +57,7 @@ class Karvex {
   std::uint32_t getPhysXVersion();
   bool isPhysXOnGpu();
 
-  // ---- Primary adapter (karvex_adapter_getters.cpp) ----
+  // ---- Primary adapter (karvex_adapter_getters_win32.cpp) ----
   bool hasPrimaryAdapter();
   std::int32_t getMainVendorKind();
   const char* getDriverRenderer();

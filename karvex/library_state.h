@@ -30,7 +30,7 @@ struct LibraryState {
 
 LibraryState& libraryState();
 
-// Fills the summary from the detected state (adapter_summary.cpp).
+// Fills the summary from the detected state (adapter_summary_build.cpp).
 void buildAdapterSummary(const HardwareContext& hw, AdapterSummary& summary);
 
 }  // namespace Karvexnm

@@ -6,18 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "orvanta/app/app_handles.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/version.h"
+#include "orvanta/demos/demo_settings.h"
+#include "orvanta/demos/launcher/demo_launch_state.h"
+#include "orvanta/shared/handles.h"
 
-struct DemoDescriptor;
-struct CudaDeviceRecord;
-struct OpenClPlatformRecord;
 struct WebLinkSection;
 namespace Karvexnm {
 struct VulkanSnapshot;
 }
-
-constexpr std::size_t kReportBufferSize = 100000;
 
 struct AppContext {
   // ---- Application and windows ----
@@ -45,12 +43,8 @@ struct AppContext {
   std::uint32_t captionBackColour;       // COLORREF
 
   // ---- Compute-API results ----
-  CudaDeviceRecord* cudaDevices;
-  std::int32_t cudaDeviceCount;
-  std::uint8_t openclInfoEnabled;        // 1
-  ModuleHandle openclRuntime;
-  OpenClPlatformRecord* openclPlatforms;
-  std::int32_t openclPlatformCount;
+  ComputeInventory compute;
+  std::uint8_t openclInfoEnabled;  // 1
   std::int32_t openclDetailPlatform, openclDetailDevice;
 
   // ---- Hardware summary ----
@@ -61,11 +55,7 @@ struct AppContext {
   char rendererName[256];
   char driverText[256];
 
-  // ---- Report and online state ----
-  char* reportText;
-  std::size_t reportTextLength;
-  char* reportXml;
-  std::size_t reportXmlLength;
+  // ---- Online state (the report's documents are in ProgramReport()) ----
   std::int32_t serverVersionMajor, serverVersionMinor, serverVersionPatch;
   std::int32_t updateCheckResult;
   const WebLinkSection* driverLinks;
@@ -77,42 +67,12 @@ struct AppContext {
   std::int32_t glContextMajor;           // 4
   std::int32_t glContextMinor;           // 1
 
-  // ---- Demo settings (command line) ----
-  std::int32_t demoWindowWidth, demoWindowHeight;  // 600, 600
-  std::int32_t openclDemoDeviceType;               // 4 (GPU)
-  std::int32_t openclGpuDeviceIndex, openclCpuDeviceIndex;
-  std::int32_t clKernelWorkload;
-  std::uint8_t clKernelWorkloadSinCheck;
-  std::int32_t clKernelWorkloadMad;
-  std::uint8_t clDemoGlInterop;
-  std::uint8_t clDemoExplicitWorkgroupSize;        // 1
-  std::uint8_t clDemoNativeSin;                    // 1
-  std::uint8_t clDemoUseLocalMem;
-  std::uint8_t clJuliaAnimated;                    // 1
-  std::int32_t clJuliaRttSize;                     // 512
-  std::int32_t clParticlesGpu, clParticlesCpu;     // 1000000 each
-  std::uint8_t clParticlesSin;
-  std::int32_t clSurfaceSegsX, clSurfaceSegsZ;     // 511 each
-  std::uint8_t gl3TorusRadeonFix;                  // 1
-  std::uint8_t glRenderInClDemos;                  // 1
+  // ---- Demo settings (command line; the demos read them through demo_host.h) ----
+  DemoSettings demoSettings;
   std::uint8_t onlineCheckEnabled;                 // 1; "/no_online_check" clears it
 
-  // ---- Demo launch state ----
-  const DemoDescriptor* demoList;
-  std::int32_t demoIndex;
-  std::int32_t demoChosenWidth, demoChosenHeight, demoChosenSamples;
-  // Folder every demo run writes its per-frame CSV and summary JSON into when
-  // it ends ("/frametimes=FOLDER"); empty: none written.
-  char frameTimesFolder[260];
-  // For the demo runs started from now on (benchmark mode; zeros otherwise):
-  // frames left out of the record at the start, the frames or microseconds
-  // after which recording ends (0: never), and the MSAA samples of a start
-  // without the options dialog.
-  std::uint32_t recordSkipFrames;
-  std::uint64_t recordFrameLimit, recordUsLimit;
-  std::int32_t launchSamples;
-  volatile std::int32_t demoMouseX, demoMouseY;
-  std::int32_t engineDemoStarts;
+  // ---- Demo launch state (the launcher's) ----
+  DemoLaunchState launch;
   std::int32_t processorCount;
   std::int32_t glDemoSelection;   // selected item of combo box 1135
   std::int32_t clDemoSelection;   // selected item of combo box 1136

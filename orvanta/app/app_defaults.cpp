@@ -15,19 +15,7 @@ void ApplyDefaultValues(AppContext& app) {
   app.openclInfoEnabled = 1;
   app.glContextMajor = 4;
   app.glContextMinor = 1;
-  app.demoWindowWidth = 600;
-  app.demoWindowHeight = 600;
-  app.openclDemoDeviceType = 4;
-  app.clDemoExplicitWorkgroupSize = 1;
-  app.clDemoNativeSin = 1;
-  app.clJuliaAnimated = 1;
-  app.clJuliaRttSize = 512;
-  app.clParticlesGpu = 1000000;
-  app.clParticlesCpu = 1000000;
-  app.clSurfaceSegsX = 511;
-  app.clSurfaceSegsZ = 511;
-  app.gl3TorusRadeonFix = 1;
-  app.glRenderInClDemos = 1;
+  ApplyDemoDefaults(app.demoSettings);
   app.onlineCheckEnabled = 1;
   app.processorCount = 1;
 }

@@ -14,17 +14,6 @@ const TabPageEntry kTabPages[kTabPageCount] = {
 
 float CelsiusToFahrenheit(float celsius) { return celsius * 1.8f + 32.0f; }
 
-std::int32_t DivideRoundUp(std::int32_t a, std::int32_t b) {
-  if (b == 0) return 0;
-  return a / b + (a % b != 0 ? 1 : 0);
-}
-
-std::uint32_t RoundUpToMultiple(std::uint32_t m, std::uint32_t v) {
-  if (m == 0) return v;
-  const std::uint32_t rest = v % m;
-  return rest == 0 ? v : v + (m - rest);
-}
-
 void FormatMainTitle(char* out, std::size_t size) {
   formatTruncated(out, size, "Pelwick %s", kProgramName);
 }
@@ -60,21 +49,5 @@ CaptionColours CaptionColoursForVendor(std::int32_t vendorKind) {
     case 1: return {0xFFFFFF, 0x009600};  // white on RGB(0,150,0)
     case 2: return {0xFFFFFF, 0x0000D2};  // white on RGB(210,0,0)
     default: return {0x000000, 0xFFFFFF};
-  }
-}
-
-const char* MessageCaption(MessageKind kind) {
-  switch (kind) {
-    case MessageKind::Info: return "Orvanta Info";
-    case MessageKind::Warning: return "Orvanta Warning";
-    default: return "Orvanta Error";
-  }
-}
-
-int MessageTraceLevel(MessageKind kind) {
-  switch (kind) {
-    case MessageKind::Info: return 4;
-    case MessageKind::Warning: return 2;
-    default: return 1;
   }
 }

@@ -9,10 +9,6 @@
 #define ORVANTA_DEGREE "\xB0"
 
 float CelsiusToFahrenheit(float celsius);
-// a / b, plus one when the remainder is not 0; 0 when b is 0.
-std::int32_t DivideRoundUp(std::int32_t a, std::int32_t b);
-// v when v is a multiple of m, else the next multiple of m above v; v when m is 0.
-std::uint32_t RoundUpToMultiple(std::uint32_t m, std::uint32_t v);
 
 // "Pelwick Orvanta".
 void FormatMainTitle(char* out, std::size_t size);
@@ -38,11 +34,6 @@ struct CaptionColours {
   std::uint32_t back;
 };
 CaptionColours CaptionColoursForVendor(std::int32_t vendorKind);
-
-// Message boxes of the program.
-enum class MessageKind { Info, Warning, Error };
-const char* MessageCaption(MessageKind kind);
-int MessageTraceLevel(MessageKind kind);
 
 // Tab items of the main dialog, in their visible order.
 struct TabPageEntry {

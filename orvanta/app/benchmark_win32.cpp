@@ -9,7 +9,7 @@
 #include "karvex/Karvex.h"
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/benchmark_win32.h"
-#include "orvanta/app/report_win32.h"
+#include "orvanta/app/report/report_export_win32.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
@@ -83,13 +83,13 @@ int RunBenchmark(const BenchmarkRequest& r) {
   }
 
   const char* title = DemoCatalogue[index].title;
-  gApp.demoList = GlDemoList();
-  if (r.width > 0) gApp.demoWindowWidth = r.width;
-  if (r.height > 0) gApp.demoWindowHeight = r.height;
-  gApp.launchSamples = r.samples;
-  gApp.recordSkipFrames = static_cast<std::uint32_t>(r.warmup);
-  gApp.recordFrameLimit = static_cast<std::uint64_t>(r.frames);
-  gApp.recordUsLimit = static_cast<std::uint64_t>(r.seconds * 1e6);
+  gApp.launch.demoList = GlDemoList();
+  if (r.width > 0) gApp.demoSettings.demoWindowWidth = r.width;
+  if (r.height > 0) gApp.demoSettings.demoWindowHeight = r.height;
+  gApp.launch.launchSamples = r.samples;
+  gApp.launch.recordSkipFrames = static_cast<std::uint32_t>(r.warmup);
+  gApp.launch.recordFrameLimit = static_cast<std::uint64_t>(r.frames);
+  gApp.launch.recordUsLimit = static_cast<std::uint64_t>(r.seconds * 1e6);
   HWND owner = CreateWindowExA(0, "STATIC", "orvanta benchmark", WS_POPUP, 0, 0, 10, 10, nullptr,
                                nullptr, gApp.instance, nullptr);
   Maravel_nsp::mvTraceMgr* log = Maravel_nsp::mvTraceMgr::getInstance();
@@ -138,8 +138,8 @@ int RunBenchmark(const BenchmarkRequest& r) {
                   slot.finalStats.averageFps);
   }
   if (owner) DestroyWindow(owner);
-  gApp.recordSkipFrames = 0;
-  gApp.recordFrameLimit = gApp.recordUsLimit = 0;
+  gApp.launch.recordSkipFrames = 0;
+  gApp.launch.recordFrameLimit = gApp.launch.recordUsLimit = 0;
   if (!failure.empty()) {
     WriteErrorLine("benchmark: " + failure);
     return 1;

@@ -61,24 +61,28 @@ void ParseCommandLine(AppContext& app, const char* line) {
     app.glContextMajor = 3;
     app.glContextMinor = 2;
   }
-  if (has(line, "/disable_gl3_torus_radeon_fix")) app.gl3TorusRadeonFix = 0;
-  if (has(line, "/disable_gl_render_in_cl_demos")) app.glRenderInClDemos = 0;
+  if (has(line, "/disable_gl3_torus_radeon_fix")) app.demoSettings.gl3TorusRadeonFix = 0;
+  if (has(line, "/disable_gl_render_in_cl_demos")) app.demoSettings.glRenderInClDemos = 0;
   // A segment count of 0 becomes 1 (the lower bound).
-  readBounded(line, "/cl_surface_segs_x=", kSurfaceSegsBounds, app.clSurfaceSegsX);
-  readBounded(line, "/cl_surface_segs_z=", kSurfaceSegsBounds, app.clSurfaceSegsZ);
-  readBounded(line, "/cl_kernel_workload=", kKernelWorkloadBounds, app.clKernelWorkload);
-  readBounded(line, "/cl_kernel_workload_sin=", kKernelWorkloadBounds, app.clKernelWorkload);
-  if (has(line, "/cl_kernel_workload_sin_do_check")) app.clKernelWorkloadSinCheck = 1;
-  if (has(line, "/cl_demo_native_sin_disabled")) app.clDemoNativeSin = 0;
-  if (has(line, "/cl_demo_gl_interop_enabled")) app.clDemoGlInterop = 1;
-  if (has(line, "/cl_demo_explicit_workgroup_size_disabled")) app.clDemoExplicitWorkgroupSize = 0;
-  readBounded(line, "/cl_kernel_workload_mad=", kKernelWorkloadBounds, app.clKernelWorkloadMad);
-  if (has(line, "/cl_demo_use_local_mem")) app.clDemoUseLocalMem = 1;
-  readBounded(line, "/cl_particles_gpu=", kParticleCountBounds, app.clParticlesGpu);
-  readBounded(line, "/cl_particles_cpu=", kParticleCountBounds, app.clParticlesCpu);
-  if (has(line, "/cl_particles_sin")) app.clParticlesSin = 1;
-  if (has(line, "/cl_julia_not_animated")) app.clJuliaAnimated = 0;
-  readBounded(line, "/cl_julia_rtt_size=", kJuliaRttSizeBounds, app.clJuliaRttSize);
+  readBounded(line, "/cl_surface_segs_x=", kSurfaceSegsBounds, app.demoSettings.clSurfaceSegsX);
+  readBounded(line, "/cl_surface_segs_z=", kSurfaceSegsBounds, app.demoSettings.clSurfaceSegsZ);
+  readBounded(line, "/cl_kernel_workload=", kKernelWorkloadBounds,
+              app.demoSettings.clKernelWorkload);
+  readBounded(line, "/cl_kernel_workload_sin=", kKernelWorkloadBounds,
+              app.demoSettings.clKernelWorkload);
+  if (has(line, "/cl_kernel_workload_sin_do_check")) app.demoSettings.clKernelWorkloadSinCheck = 1;
+  if (has(line, "/cl_demo_native_sin_disabled")) app.demoSettings.clDemoNativeSin = 0;
+  if (has(line, "/cl_demo_gl_interop_enabled")) app.demoSettings.clDemoGlInterop = 1;
+  if (has(line, "/cl_demo_explicit_workgroup_size_disabled"))
+    app.demoSettings.clDemoExplicitWorkgroupSize = 0;
+  readBounded(line, "/cl_kernel_workload_mad=", kKernelWorkloadBounds,
+              app.demoSettings.clKernelWorkloadMad);
+  if (has(line, "/cl_demo_use_local_mem")) app.demoSettings.clDemoUseLocalMem = 1;
+  readBounded(line, "/cl_particles_gpu=", kParticleCountBounds, app.demoSettings.clParticlesGpu);
+  readBounded(line, "/cl_particles_cpu=", kParticleCountBounds, app.demoSettings.clParticlesCpu);
+  if (has(line, "/cl_particles_sin")) app.demoSettings.clParticlesSin = 1;
+  if (has(line, "/cl_julia_not_animated")) app.demoSettings.clJuliaAnimated = 0;
+  readBounded(line, "/cl_julia_rtt_size=", kJuliaRttSizeBounds, app.demoSettings.clJuliaRttSize);
   if (has(line, "/disable_cl_support")) app.openclInfoEnabled = 0;
 }
 

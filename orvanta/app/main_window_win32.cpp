@@ -9,8 +9,7 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/main_window.h"
-#include "orvanta/app/messages.h"
-#include "orvanta/app/pages.h"
+#include "orvanta/app/pages/pages.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
@@ -18,6 +17,7 @@
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/resources/resource_ids.h"
 #include "orvanta/resources/vulkan_page_ids.h"
+#include "orvanta/shared/messages.h"
 
 using Karvexnm::Karvex;
 
@@ -106,7 +106,7 @@ void StartGlDemoRequested(HWND dlg) {
     ShowError("%s", refusal);
     return;
   }
-  gApp.demoList = GlDemoList();
+  gApp.launch.demoList = GlDemoList();
   StartGlDemo(dlg, &GlDemoSlot(static_cast<std::size_t>(index)), index,
               GlDemoRoutine(static_cast<std::size_t>(index)), &gGlDemoWindows[index], true);
 }
@@ -118,10 +118,10 @@ void StartClDemoRequested(HWND dlg) {
   if (gApp.openclPage) {
     const LRESULT gpu = SendDlgItemMessageA(gApp.openclPage, IDC_OPENCL_GPU_DEVICES, CB_GETCURSEL, 0, 0);
     const LRESULT cpu = SendDlgItemMessageA(gApp.openclPage, IDC_OPENCL_CPU_DEVICES, CB_GETCURSEL, 0, 0);
-    if (gpu >= 0) gApp.openclGpuDeviceIndex = static_cast<std::int32_t>(gpu);
-    if (cpu >= 0) gApp.openclCpuDeviceIndex = static_cast<std::int32_t>(cpu);
+    if (gpu >= 0) gApp.demoSettings.openclGpuDeviceIndex = static_cast<std::int32_t>(gpu);
+    if (cpu >= 0) gApp.demoSettings.openclCpuDeviceIndex = static_cast<std::int32_t>(cpu);
   }
-  gApp.demoList = ClDemoList();
+  gApp.launch.demoList = ClDemoList();
   StartClDemo(dlg, ClDemoKindOfIndex(static_cast<std::size_t>(index)),
               ClDemoDeviceType(static_cast<std::size_t>(index)), true);
 }

@@ -5,22 +5,23 @@
 
 #include <cstdlib>
 
+#include "compute/compute_queries.h"
 #include "karvex/Karvex.h"
 #include "karvex/karvex_error.h"
-#include "karvex/vulkan_caps.h"
 #include "karvex/safe_text.h"
 #include "karvex/system_info.h"
+#include "karvex/vulkan_caps.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/benchmark_win32.h"
 #include "orvanta/app/command_line.h"
-#include "orvanta/app/compute_queries.h"
+#include "orvanta/app/cpu_clock.h"
 #include "orvanta/app/main_window.h"
-#include "orvanta/app/messages.h"
-#include "orvanta/app/report_win32.h"
+#include "orvanta/app/report/report_export_win32.h"
+#include "orvanta/app/report/report_store.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/resources/resource_ids.h"
+#include "orvanta/shared/messages.h"
 #include "tevrin/maravel.h"
 
 using Karvexnm::Karvex;
@@ -75,8 +76,7 @@ void InitDefaults() {
   gApp.blackBrush = CreateSolidBrush(RGB(0, 0, 0));
   gApp.groupBoxBrush = CreateSolidBrush(RGB(200, 200, 200));
   InitializeCriticalSection(&gApp.engineLock);
-  gApp.reportText = static_cast<char*>(std::calloc(kReportBufferSize, 1));
-  gApp.reportXml = static_cast<char*>(std::calloc(kReportBufferSize, 1));
+  ProgramReport().reserve();
   SYSTEM_INFO si{};
   GetSystemInfo(&si);
   gApp.processorCount = si.dwNumberOfProcessors > 0 ? static_cast<std::int32_t>(si.dwNumberOfProcessors) : 1;
@@ -84,9 +84,7 @@ void InitDefaults() {
 
 void ReleaseAppResources() {
   DeleteCriticalSection(&gApp.engineLock);
-  std::free(gApp.reportText);
-  std::free(gApp.reportXml);
-  gApp.reportText = gApp.reportXml = nullptr;
+  ProgramReport().release();
   DeleteObject(gApp.whiteBrush);
   DeleteObject(gApp.blackBrush);
   DeleteObject(gApp.groupBoxBrush);
@@ -164,8 +162,6 @@ INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 
 }  // namespace
 
-std::int32_t CpuSpeedMhz() { return Karvexnm::processCpuClockMHz(); }
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // 1-2: defaults and trace log.
   InitDefaults();
@@ -213,7 +209,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   ParseCommandLine(gApp, commandLine);
   bool frameTimesTooLong = false;
   const std::string frameTimesFolder = ParseFrameTimesFolder(commandLine, &frameTimesTooLong);
-  Karvexnm::copyTruncated(gApp.frameTimesFolder, frameTimesFolder.c_str());
+  Karvexnm::copyTruncated(gApp.launch.frameTimesFolder, frameTimesFolder.c_str());
   if (frameTimesTooLong) {
     log->logTrace(Maravel_nsp::MV_TRACE_WARNING, "The /frametimes= folder is too long: no frame times are written.");
   }
@@ -258,8 +254,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   // 9: the CPU clock is being measured on its worker (started first thing).
 
   // 10: compute APIs.
-  if (gApp.openclInfoEnabled) QueryOpenCl();
-  QueryCuda();
+  if (gApp.openclInfoEnabled) QueryOpenCl(gApp.compute);
+  QueryCuda(gApp.compute);
 
   // 11: engine (its result is not needed here).
   Maravel_nsp::Maravel::getInstance()->startup(gApp.glContextMajor, gApp.glContextMinor, nullptr);
@@ -304,14 +300,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     ExitProcess(static_cast<UINT>(exitCode));
   }
   // The OpenCL records, the runtime and the entry-point cache.
-  ReleaseOpenCl();
+  ReleaseOpenCl(gApp.compute);
 
   // 16: library and engine shutdown.
   trace(ORVANTA_START_BANNER_FORMAT, kProgramName, kVersionMajor, kVersionMinor, kVersionPatch);
   karvex->shutdown();
   trace(ORVANTA_SHUTDOWN_OK_FORMAT, kProgramName);
   Maravel_nsp::Maravel::getInstance()->shutdown(nullptr);
-  ReleaseCuda();
+  ReleaseCuda(gApp.compute);
   log->close();
   ReleaseAppResources();
   return exitCode;

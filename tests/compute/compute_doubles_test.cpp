@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "compute/cl_entry_points.h"
+#include "compute/compute_queries.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/compute_texts.h"
+#include "orvanta/app/pages/compute_texts.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 #include "tests/compute/gl_context.h"
 #include "tests/support/win_process.h"
@@ -47,9 +47,9 @@ class ComputeDoubles : public testing::Test {
     Maravel_nsp::mvTraceMgr::getInstance()->setLogFileName((work + "Orvanta_").c_str());
   }
   void TearDown() override {
-    ReleaseOpenCl();
-    ReleaseCuda();
-    EXPECT_EQ(gApp.openclRuntime, nullptr);
+    ReleaseOpenCl(gApp.compute);
+    ReleaseCuda(gApp.compute);
+    EXPECT_EQ(ClEntryPoints::runtime(), nullptr);
     EXPECT_EQ(GetModuleHandleA("OpenCL.dll"), nullptr) << "the runtime is still loaded";
     Maravel_nsp::mvTraceMgr::getInstance()->close();
     SetEnvironmentVariableA("ORVANTA_SCENARIO", nullptr);
@@ -76,7 +76,8 @@ class ComputeDoubles : public testing::Test {
   }
   template <typename Fn>
   Fn hook(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(gApp.openclRuntime, name)));
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(ClEntryPoints::runtime()), name)));
   }
   int live(const char* what) {
     auto query = hook<QueryFn>("OpenClDouble_Query");
@@ -101,12 +102,12 @@ class ComputeDoubles : public testing::Test {
 
 TEST_F(ComputeDoubles, TwoPlatformsEveryPropertyReadAtItsOwnWidth) {
   useScenario("opencl-two-platforms.ini");
-  QueryOpenCl();
-  ASSERT_NE(gApp.openclRuntime, nullptr);
+  QueryOpenCl(gApp.compute);
+  ASSERT_NE(ClEntryPoints::runtime(), nullptr);
   ASSERT_NE(hook<QueryFn>("OpenClDouble_Query"), nullptr) << "Wine's own OpenCL.dll was loaded";
-  ASSERT_EQ(ClPlatformCount(gApp), 2);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 2);
 
-  const OpenClPlatformRecord& nv = gApp.openclPlatforms[0];
+  const OpenClPlatformRecord& nv = gApp.compute.openclPlatforms[0];
   EXPECT_STREQ(nv.name, "NVIDIA CUDA");
   EXPECT_STREQ(nv.vendor, "NVIDIA Corporation");
   EXPECT_STREQ(nv.version, "OpenCL 1.1 CUDA 4.2.1");
@@ -162,7 +163,7 @@ TEST_F(ComputeDoubles, TwoPlatformsEveryPropertyReadAtItsOwnWidth) {
   EXPECT_EQ(tesla.nvWarpSize, 0u);  // no attribute query listed: not asked
   EXPECT_EQ(nv.devices[2].type, CL_DEVICE_TYPE_ACCELERATOR);
 
-  const OpenClPlatformRecord& cpuPlatform = gApp.openclPlatforms[1];
+  const OpenClPlatformRecord& cpuPlatform = gApp.compute.openclPlatforms[1];
   ASSERT_EQ(cpuPlatform.deviceCount, 1u);
   const OpenClDeviceRecord& cpu = cpuPlatform.devices[0];
   // No trailing space and a run of spaces: every name kept, none empty.
@@ -173,8 +174,8 @@ TEST_F(ComputeDoubles, TwoPlatformsEveryPropertyReadAtItsOwnWidth) {
 
   // The page lists the first platform's devices: its two GPUs, and no CPU
   // (the second platform's CPU is not offered: the launcher checks the first).
-  EXPECT_EQ(ClDeviceListItems(gApp, CL_DEVICE_TYPE_GPU).size(), 2u);
-  EXPECT_EQ(ClDeviceListItems(gApp, CL_DEVICE_TYPE_CPU).size(), 0u);
+  EXPECT_EQ(ClDeviceListItems(gApp.compute, CL_DEVICE_TYPE_GPU).size(), 2u);
+  EXPECT_EQ(ClDeviceListItems(gApp.compute, CL_DEVICE_TYPE_CPU).size(), 0u);
 
   const std::string log = traceLog();
   EXPECT_NE(log.find("[INFO] Found 2 OpenCL-capable platform."), std::string::npos) << log;
@@ -185,9 +186,9 @@ TEST_F(ComputeDoubles, TwoPlatformsEveryPropertyReadAtItsOwnWidth) {
             std::string::npos)
       << log;
 
-  ReleaseOpenCl();
-  EXPECT_EQ(gApp.openclPlatforms, nullptr);
-  EXPECT_EQ(gApp.openclPlatformCount, 0);
+  ReleaseOpenCl(gApp.compute);
+  EXPECT_EQ(gApp.compute.openclPlatforms, nullptr);
+  EXPECT_EQ(gApp.compute.openclPlatformCount, 0);
   EXPECT_EQ(ClEntryPoints::cached(ClEntry::GetDeviceInfo), nullptr);
 }
 
@@ -196,10 +197,10 @@ class ComputeDoublesNoPlatform : public ComputeDoubles,
 
 TEST_P(ComputeDoublesNoPlatform, TheRuntimeIsUnloadedAndNothingIsListed) {
   useScenario(GetParam());
-  QueryOpenCl();
-  EXPECT_EQ(ClPlatformCount(gApp), 0);
-  EXPECT_EQ(gApp.openclPlatforms, nullptr);
-  EXPECT_EQ(gApp.openclRuntime, nullptr);
+  QueryOpenCl(gApp.compute);
+  EXPECT_EQ(ClPlatformCount(gApp.compute), 0);
+  EXPECT_EQ(gApp.compute.openclPlatforms, nullptr);
+  EXPECT_EQ(ClEntryPoints::runtime(), nullptr);
   EXPECT_EQ(GetModuleHandleA("OpenCL.dll"), nullptr);
   // Nothing cached points into the unloaded library.
   for (std::size_t e = 0; e < ClEntryPoints::kCount; ++e) {
@@ -214,10 +215,10 @@ INSTANTIATE_TEST_SUITE_P(Runtimes, ComputeDoublesNoPlatform,
 
 TEST_F(ComputeDoubles, AbsurdCountsAndFailedFetchesKeepWhatIsReal) {
   useScenario("opencl-malformed.ini");
-  QueryOpenCl();
+  QueryOpenCl(gApp.compute);
   // 100000 platforms counted, two handed out.
-  ASSERT_EQ(ClPlatformCount(gApp), 2);
-  const OpenClPlatformRecord& counting = gApp.openclPlatforms[0];
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 2);
+  const OpenClPlatformRecord& counting = gApp.compute.openclPlatforms[0];
   EXPECT_STREQ(counting.name, "Counting Platform");
   EXPECT_EQ(counting.platformId, nullptr);  // its vendor query failed
   // 5000 devices counted, one handed out; its failing queries leave zeros.
@@ -226,11 +227,11 @@ TEST_F(ComputeDoubles, AbsurdCountsAndFailedFetchesKeepWhatIsReal) {
   EXPECT_EQ(counting.devices[0].maxWorkGroupSize, 0u);
   EXPECT_STREQ(counting.devices[0].driverVersion, "");
   // A failed device fetch ends that platform: no device records at all.
-  const OpenClPlatformRecord& failing = gApp.openclPlatforms[1];
+  const OpenClPlatformRecord& failing = gApp.compute.openclPlatforms[1];
   EXPECT_STREQ(failing.name, "Failing Platform");
   EXPECT_EQ(failing.deviceCount, 0u);
   EXPECT_EQ(failing.devices, nullptr);
-  EXPECT_EQ(ClDevice(gApp, 1, 0), nullptr);
+  EXPECT_EQ(ClDevice(gApp.compute, 1, 0), nullptr);
   const std::string log = traceLog();
   EXPECT_NE(log.find("Found 2 OpenCL-capable platform."), std::string::npos) << log;
   EXPECT_NE(log.find("Found 1 OpenCL-capable devices for platform Counting Platform."),
@@ -243,11 +244,11 @@ TEST_F(ComputeDoubles, AbsurdCountsAndFailedFetchesKeepWhatIsReal) {
   ClDemoRequest request;
   request.kernelName = "k";
   request.embeddedSource = "__kernel void k(__global int* o) { }";
-  ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.status, ClSetupStatus::NoPlatform);
   EXPECT_EQ(r.message, "Unable to find a OpenCL GPU platform. Bye...");
   request.deviceType = CL_DEVICE_TYPE_CPU;
-  r = ClDemoSetup(gApp, request, objects);
+  r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.message, "Unable to find a OpenCL CPU platform. Bye...");
   EXPECT_EQ(objects.context, nullptr);
 }
@@ -259,12 +260,12 @@ TEST_F(ComputeDoubles, AnOldRuntimeWithoutPlatformIdsIsUnloadedAtOnce) {
   ASSERT_NE(old, nullptr);
   ASSERT_EQ(GetProcAddress(old, "clGetPlatformIDs"), nullptr);
   useScenario("opencl-two-platforms.ini");
-  QueryOpenCl();
-  EXPECT_EQ(gApp.openclRuntime, nullptr);
-  EXPECT_EQ(ClPlatformCount(gApp), 0);
+  QueryOpenCl(gApp.compute);
+  EXPECT_EQ(ClEntryPoints::runtime(), nullptr);
+  EXPECT_EQ(ClPlatformCount(gApp.compute), 0);
 
   // Without the sharing functions, sharing cannot be resolved.
-  gApp.openclRuntime = old;
+  ClEntryPoints::useRuntime(old);
   EXPECT_FALSE(ResolveGlSharing());
   EXPECT_EQ(ClEntryPoints::cached(ClEntry::CreateFromGLBuffer), nullptr);
   // A failed lookup is tried again on the next call, against the runtime of then.
@@ -274,21 +275,21 @@ TEST_F(ComputeDoubles, AnOldRuntimeWithoutPlatformIdsIsUnloadedAtOnce) {
   HMODULE full = LoadLibraryA((folder() + "OpenCL.dll").c_str());
   ASSERT_NE(full, nullptr);
   ASSERT_NE(full, old);
-  gApp.openclRuntime = full;
+  ClEntryPoints::useRuntime(full);
   EXPECT_EQ(clGetPlatformIDs(0, nullptr, &count), CL_SUCCESS);
   EXPECT_EQ(count, 2u);
   EXPECT_NE(ClEntryPoints::cached(ClEntry::GetPlatformIDs), nullptr);
   EXPECT_TRUE(ResolveGlSharing());
   EXPECT_NE(ClEntryPoints::cached(ClEntry::EnqueueReleaseGLObjects), nullptr);
   ClEntryPoints::clear();
-  gApp.openclRuntime = nullptr;
+  ClEntryPoints::useRuntime(nullptr);
   FreeLibrary(full);
   FreeLibrary(old);
 }
 
 TEST_F(ComputeDoubles, WithoutARuntimeEveryWrapperGivesItsUnresolvedResult) {
   ClEntryPoints::clear();
-  gApp.openclRuntime = nullptr;
+  ClEntryPoints::useRuntime(nullptr);
   cl_int error = 12345;
   cl_uint count = 9;
   std::size_t size = 9;
@@ -343,11 +344,11 @@ constexpr const char* kKernels =
 
 TEST_F(ComputeDoubles, SetUpSharesWithOpenGlAndReleasesInReverseOrder) {
   useScenario("opencl-two-platforms.ini");
-  QueryOpenCl();
-  ASSERT_EQ(ClPlatformCount(gApp), 2);
+  QueryOpenCl(gApp.compute);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 2);
   testgl::HiddenGlContext gl;
   ASSERT_TRUE(gl.makeCurrent()) << "no OpenGL context";
-  gApp.clDemoGlInterop = 1;
+  gApp.demoSettings.clDemoGlInterop = 1;
   events();
 
   ClDemoRequest request;
@@ -358,11 +359,11 @@ TEST_F(ComputeDoubles, SetUpSharesWithOpenGlAndReleasesInReverseOrder) {
   request.kernelName = "Fill";
   request.sharingAllowed = true;
   ClDemoObjects objects;
-  const ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  const ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_TRUE(objects.sharing);
   EXPECT_EQ(objects.platformIndex, 0);
-  EXPECT_EQ(objects.device, gApp.openclPlatforms[0].devices[0].deviceId);
+  EXPECT_EQ(objects.device, gApp.compute.openclPlatforms[0].devices[0].deviceId);
   ASSERT_EQ(objects.devices.size(), 2u);  // the two GPUs, not the accelerator
   EXPECT_EQ(objects.maxGroupSize, 1024u);
   EXPECT_EQ(ClGroupX(objects.maxGroupSize), 32u);
@@ -386,7 +387,7 @@ TEST_F(ComputeDoubles, SetUpSharesWithOpenGlAndReleasesInReverseOrder) {
 
 TEST_F(ComputeDoubles, SetUpPicksTheSelectedDeviceOfThatType) {
   useScenario("opencl-two-platforms.ini");
-  QueryOpenCl();
+  QueryOpenCl(gApp.compute);
   ClDemoRequest request;
   request.embeddedSource = kKernels;
   request.kernelName = "Fill";
@@ -402,15 +403,15 @@ TEST_F(ComputeDoubles, SetUpPicksTheSelectedDeviceOfThatType) {
   for (const Case& c : {Case{CL_DEVICE_TYPE_GPU, 1, 0, 1, 16}, Case{CL_DEVICE_TYPE_GPU, 3, 0, 0, 1024},
                         Case{CL_DEVICE_TYPE_GPU, -1, 0, 0, 1024},
                         Case{CL_DEVICE_TYPE_CPU, 0, 1, 0, 8192}}) {
-    gApp.openclGpuDeviceIndex = c.type == CL_DEVICE_TYPE_GPU ? c.selection : 0;
-    gApp.openclCpuDeviceIndex = c.type == CL_DEVICE_TYPE_CPU ? c.selection : 0;
+    gApp.demoSettings.openclGpuDeviceIndex = c.type == CL_DEVICE_TYPE_GPU ? c.selection : 0;
+    gApp.demoSettings.openclCpuDeviceIndex = c.type == CL_DEVICE_TYPE_CPU ? c.selection : 0;
     request.deviceType = c.type;
     events();
     ClDemoObjects objects;
-    const ClSetupResult r = ClDemoSetup(gApp, request, objects);
+    const ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(objects.platformIndex, c.platform);
-    EXPECT_EQ(objects.device, gApp.openclPlatforms[c.platform].devices[c.device].deviceId)
+    EXPECT_EQ(objects.device, gApp.compute.openclPlatforms[c.platform].devices[c.device].deviceId)
         << "selection " << c.selection;
     EXPECT_FALSE(objects.sharing);
     EXPECT_EQ(objects.maxGroupSize, c.maxGroupSize);
@@ -426,18 +427,18 @@ TEST_F(ComputeDoubles, SetUpPicksTheSelectedDeviceOfThatType) {
   EXPECT_EQ(ClGroup2d(16).x, 1u);
   EXPECT_EQ(ClGroup2d(16).y, 16u);
   // Without the explicit work-group size the kernel's maximum is not asked.
-  gApp.clDemoExplicitWorkgroupSize = 0;
+  gApp.demoSettings.clDemoExplicitWorkgroupSize = 0;
   ClDemoObjects objects;
   request.deviceType = CL_DEVICE_TYPE_GPU;
-  gApp.openclGpuDeviceIndex = 1;
-  ASSERT_TRUE(ClDemoSetup(gApp, request, objects).ok());
+  gApp.demoSettings.openclGpuDeviceIndex = 1;
+  ASSERT_TRUE(ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects).ok());
   EXPECT_EQ(objects.maxGroupSize, 1024u);
   ClDemoRelease(objects);
 }
 
 TEST_F(ComputeDoubles, EveryFailingStepSaysWhyAndLeavesNothingBehind) {
   useScenario("opencl-two-platforms.ini");
-  QueryOpenCl();
+  QueryOpenCl(gApp.compute);
   struct Case {
     const char* what;
     const char* file;       // kernel file contents, or null for no file
@@ -470,7 +471,7 @@ TEST_F(ComputeDoubles, EveryFailingStepSaysWhyAndLeavesNothingBehind) {
     request.embeddedSource = c.embedded;
     request.kernelName = c.kernel;
     ClDemoObjects objects;
-    const ClSetupResult r = ClDemoSetup(gApp, request, objects);
+    const ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_EQ(r.clError, c.error) << c.what;
     EXPECT_EQ(r.message, c.message) << c.what;
@@ -488,7 +489,7 @@ TEST_F(ComputeDoubles, EveryFailingStepSaysWhyAndLeavesNothingBehind) {
   request.embeddedSource = kKernels;
   request.kernelName = "Other";
   ClDemoObjects objects;
-  const ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  const ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_TRUE(r.ok()) << r.message;
   EXPECT_TRUE(r.message.empty());
   ClDemoRelease(objects);
@@ -500,10 +501,10 @@ class CudaDoubles : public ComputeDoubles {};
 
 TEST_F(CudaDoubles, TwoDevicesWithTheirProperties) {
   useScenario("cuda-two-devices.ini");
-  QueryCuda();
+  QueryCuda(gApp.compute);
   EXPECT_EQ(GetModuleHandleA("nvcuda.dll"), nullptr) << "the driver stays loaded";
-  ASSERT_EQ(CudaDeviceCount(gApp), 2);
-  const CudaDeviceRecord& gtx = gApp.cudaDevices[0];
+  ASSERT_EQ(CudaDeviceCount(gApp.compute), 2);
+  const CudaDeviceRecord& gtx = gApp.compute.cudaDevices[0];
   EXPECT_STREQ(gtx.name, "GeForce GTX 480");
   EXPECT_EQ(gtx.totalMemBytes, 1610612736u);
   EXPECT_EQ(gtx.maxThreadsPerBlock, 1024);
@@ -521,7 +522,7 @@ TEST_F(CudaDoubles, TwoDevicesWithTheirProperties) {
   EXPECT_EQ(gtx.multiprocessorCount, 15);
   // The clock attribute overwrites the properties' clock.
   EXPECT_EQ(gtx.clockRateKhz, 1401000);
-  const CudaDeviceRecord& tesla = gApp.cudaDevices[1];
+  const CudaDeviceRecord& tesla = gApp.compute.cudaDevices[1];
   EXPECT_EQ(tesla.clockRateKhz, 1147000);  // no attribute: the properties' value stays
   // Above 4 GB: the 64-bit answer where size_t has 64 bits, else saturated.
   EXPECT_EQ(tesla.totalMemBytes,
@@ -537,19 +538,19 @@ TEST_F(CudaDoubles, TwoDevicesWithTheirProperties) {
 
 TEST_F(CudaDoubles, FailingInitialisationMeansNoDevice) {
   useScenario("cuda-init-fails.ini");
-  QueryCuda();
-  EXPECT_EQ(CudaDeviceCount(gApp), 0);
-  EXPECT_EQ(gApp.cudaDevices, nullptr);
+  QueryCuda(gApp.compute);
+  EXPECT_EQ(CudaDeviceCount(gApp.compute), 0);
+  EXPECT_EQ(gApp.compute.cudaDevices, nullptr);
   EXPECT_EQ(GetModuleHandleA("nvcuda.dll"), nullptr);
   EXPECT_EQ(traceLog().find("CUDA-capable"), std::string::npos);
 }
 
 TEST_F(CudaDoubles, AbsurdCountsAndFailingPropertiesKeepWhatIsReal) {
   useScenario("cuda-malformed.ini");
-  QueryCuda();
+  QueryCuda(gApp.compute);
   // 1000 devices counted, one handed out.
-  ASSERT_EQ(CudaDeviceCount(gApp), 1);
-  const CudaDeviceRecord& d = gApp.cudaDevices[0];
+  ASSERT_EQ(CudaDeviceCount(gApp.compute), 1);
+  const CudaDeviceRecord& d = gApp.compute.cudaDevices[0];
   EXPECT_EQ(std::string(d.name).size(), 126u);  // the driver's limit of 127 with its terminator
   EXPECT_EQ(std::string(d.name).rfind("GeForce 8600 GT with", 0), 0u);
   // The failing properties call scribbled over its record: nothing of it is taken.

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "compute/compute_queries.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_records.h"
 
 namespace {
 
@@ -22,15 +22,17 @@ int main() {
   LARGE_INTEGER frequency, t0, t1, t2, t3;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&t0);
-  QueryOpenCl();
+  QueryOpenCl(gApp.compute);
   QueryPerformanceCounter(&t1);
-  QueryCuda();
+  QueryCuda(gApp.compute);
   QueryPerformanceCounter(&t2);
-  const int platforms = ClPlatformCount(gApp);
-  const int devices = ClPlatform(gApp, 0) != nullptr ? static_cast<int>(gApp.openclPlatforms[0].deviceCount) : 0;
-  const int cuda = CudaDeviceCount(gApp);
-  ReleaseOpenCl();
-  ReleaseCuda();
+  const int platforms = ClPlatformCount(gApp.compute);
+  const int devices = ClPlatform(gApp.compute, 0) != nullptr
+                          ? static_cast<int>(gApp.compute.openclPlatforms[0].deviceCount)
+                          : 0;
+  const int cuda = CudaDeviceCount(gApp.compute);
+  ReleaseOpenCl(gApp.compute);
+  ReleaseCuda(gApp.compute);
   QueryPerformanceCounter(&t3);
   std::printf("opencl_ms: %.2f\n", milliseconds(t0, t1, frequency));
   std::printf("cuda_ms: %.2f\n", milliseconds(t1, t2, frequency));

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "compute/cl_entry_points.h"
+#include "compute/compute_queries.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_records.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 #include "tests/compute/clinfo_values.h"
 #include "tests/compute/gl_context.h"
@@ -32,8 +32,8 @@ class Runtime : public testing::Test {
     CreateDirectoryA(work.c_str(), nullptr);
   }
   void TearDown() override {
-    ReleaseOpenCl();
-    EXPECT_EQ(gApp.openclRuntime, nullptr);
+    ReleaseOpenCl(gApp.compute);
+    EXPECT_EQ(ClEntryPoints::runtime(), nullptr);
     for (const std::string& f : files) DeleteFileA(f.c_str());
     RemoveDirectoryA(work.c_str());
   }
@@ -56,10 +56,10 @@ class Pocl : public Runtime {};
 TEST_F(Pocl, TheQueryReportsWhatClinfoReports) {
   const clinfo::Values expected = clinfo::read();
   ASSERT_FALSE(expected.empty()) << "no clinfo values (ORVANTA_CLINFO_RAW)";
-  QueryOpenCl();
-  ASSERT_NE(gApp.openclRuntime, nullptr);
-  ASSERT_EQ(ClPlatformCount(gApp), 1);
-  const OpenClPlatformRecord& p = gApp.openclPlatforms[0];
+  QueryOpenCl(gApp.compute);
+  ASSERT_NE(ClEntryPoints::runtime(), nullptr);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 1);
+  const OpenClPlatformRecord& p = gApp.compute.openclPlatforms[0];
   EXPECT_EQ(std::string(p.name), expected.at("CL_PLATFORM_NAME"));
   EXPECT_EQ(std::string(p.version), expected.at("CL_PLATFORM_VERSION").substr(0, 127));
   EXPECT_EQ(std::string(p.vendor), expected.at("CL_PLATFORM_VENDOR"));
@@ -116,11 +116,11 @@ constexpr const char* kTinyKernels =
     "}\n";
 
 TEST_F(Pocl, ATinyKernelRunsWithTheLocalSizeRule) {
-  QueryOpenCl();
-  ASSERT_EQ(ClPlatformCount(gApp), 1);
+  QueryOpenCl(gApp.compute);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 1);
   testgl::HiddenGlContext gl;
   ASSERT_TRUE(gl.makeCurrent());
-  gApp.clDemoGlInterop = 1;  // asked for, but PoCL's device cannot share with OpenGL
+  gApp.demoSettings.clDemoGlInterop = 1;  // asked for, but PoCL's device cannot share with OpenGL
 
   const std::string file = writeFile("tiny.cl", kTinyKernels);
   ClDemoRequest request;
@@ -130,11 +130,11 @@ TEST_F(Pocl, ATinyKernelRunsWithTheLocalSizeRule) {
   request.kernelName = "Square";
   request.sharingAllowed = true;
   ClDemoObjects objects;
-  ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_FALSE(objects.sharing);
   ASSERT_GT(objects.maxGroupSize, 1u);
-  EXPECT_LE(objects.maxGroupSize, gApp.openclPlatforms[0].devices[0].maxWorkGroupSize);
+  EXPECT_LE(objects.maxGroupSize, gApp.compute.openclPlatforms[0].devices[0].maxWorkGroupSize);
 
   const std::uint32_t n = 1001;  // not a multiple of the group
   const std::uint32_t local = ClGroupX(objects.maxGroupSize);
@@ -173,7 +173,7 @@ TEST_F(Pocl, ATinyKernelRunsWithTheLocalSizeRule) {
 
   // The two-dimensional kernel with groupX x groupY.
   request.kernelName = "Mark";
-  r = ClDemoSetup(gApp, request, objects);
+  r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   ASSERT_TRUE(r.ok()) << r.message;
   const ClGroupSize group = ClGroup2d(objects.maxGroupSize);
   ASSERT_LE(static_cast<std::uint64_t>(group.x) * group.y, objects.maxGroupSize);
@@ -201,15 +201,15 @@ TEST_F(Pocl, ATinyKernelRunsWithTheLocalSizeRule) {
 }
 
 TEST_F(Pocl, BuildErrorsAndMissingKernelsAreReported) {
-  QueryOpenCl();
-  ASSERT_EQ(ClPlatformCount(gApp), 1);
+  QueryOpenCl(gApp.compute);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 1);
   ClDemoRequest request;
   request.deviceType = CL_DEVICE_TYPE_CPU;
   const std::string broken = writeFile("broken.cl", "__kernel void Square(__global int* o) { o[0] = undefined_name; }\n");
   request.programFile = broken.c_str();
   request.kernelName = "Square";
   ClDemoObjects objects;
-  ClSetupResult r = ClDemoSetup(gApp, request, objects);
+  ClSetupResult r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.status, ClSetupStatus::BuildFailed);
   EXPECT_EQ(r.clError, CL_BUILD_PROGRAM_FAILURE);
   EXPECT_EQ(r.message.rfind("CL kernel compil error: ", 0), 0u) << r.message;
@@ -219,7 +219,7 @@ TEST_F(Pocl, BuildErrorsAndMissingKernelsAreReported) {
   const std::string other = writeFile("other.cl", kTinyKernels);
   request.programFile = other.c_str();
   request.kernelName = "QJuliaKernel";
-  r = ClDemoSetup(gApp, request, objects);
+  r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.status, ClSetupStatus::KernelFailed);
   EXPECT_EQ(r.clError, CL_INVALID_KERNEL_NAME);
   EXPECT_EQ(r.message, "OpenCL kernel QJuliaKernel creation failed (CL error = -46). Bye...");
@@ -228,7 +228,7 @@ TEST_F(Pocl, BuildErrorsAndMissingKernelsAreReported) {
   // PoCL has no GPU device: the GPU entries find no platform.
   request.deviceType = CL_DEVICE_TYPE_GPU;
   request.kernelName = "Square";
-  r = ClDemoSetup(gApp, request, objects);
+  r = ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects);
   EXPECT_EQ(r.message, "Unable to find a OpenCL GPU platform. Bye...");
 }
 
@@ -241,9 +241,9 @@ TEST_F(NoPlatform, OpenClLoadsButFindsNoPlatform) {
   FreeLibrary(runtime);
   // ... but a 32-bit process has no platform: the query lists none and
   // leaves no runtime for the demos.
-  QueryOpenCl();
-  EXPECT_EQ(ClPlatformCount(gApp), 0);
-  EXPECT_EQ(gApp.openclRuntime, nullptr);
+  QueryOpenCl(gApp.compute);
+  EXPECT_EQ(ClPlatformCount(gApp.compute), 0);
+  EXPECT_EQ(ClEntryPoints::runtime(), nullptr);
   EXPECT_EQ(ClEntryPoints::cached(ClEntry::GetPlatformIDs), nullptr);
   cl_uint count = 5;
   EXPECT_EQ(clGetPlatformIDs(0, nullptr, &count), kClUnresolved);
@@ -253,7 +253,7 @@ TEST_F(NoPlatform, OpenClLoadsButFindsNoPlatform) {
   request.deviceType = CL_DEVICE_TYPE_CPU;
   request.embeddedSource = kTinyKernels;
   request.kernelName = "Square";
-  EXPECT_EQ(ClDemoSetup(gApp, request, objects).message,
+  EXPECT_EQ(ClDemoSetup(gApp.compute, gApp.demoSettings, request, objects).message,
             "Unable to find a OpenCL CPU platform. Bye...");
 }
 

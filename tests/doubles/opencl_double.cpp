@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/demos/opencl/cl_api.h"
+#include "compute/cl_api.h"
 #include "tests/doubles/scenario_file.h"
 
 #define CL_EXPORT extern "C" __declspec(dllexport)

@@ -1,5 +1,5 @@
 // PhysXLoader.dll test double: NxCreatePhysicsSDK and an SDK object whose call
-// table is the one orvanta assumes (orvanta/app/physx_loader.h). Scenario
+// table is the one orvanta assumes (orvanta/app/pages/physx_loader.h). Scenario
 // section [physx]:
 //   create_fails = 1   NxCreatePhysicsSDK returns null
 //   hw_version = N     getHWVersion answers N (default 0: no hardware)
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "orvanta/app/physx_loader.h"
+#include "orvanta/app/pages/physx_loader.h"
 #include "tests/doubles/scenario_file.h"
 
 namespace {

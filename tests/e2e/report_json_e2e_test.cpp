@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "karvex/opengl_capability_table.h"
-#include "orvanta/app/report_compare.h"
+#include "orvanta/app/report/report_compare.h"
 #include "tests/support/win_process.h"
 
 namespace {

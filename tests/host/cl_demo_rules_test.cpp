@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 #include "orvanta/demos/opencl/cl_demo_rules.h"
 #include "orvanta/demos/opencl/cl_kernel_source.h"
 #include "orvanta/demos/opencl/cl_local_size.h"

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/compute_texts.h"
+#include "orvanta/app/pages/compute_texts.h"
 
 namespace {
 
@@ -67,14 +67,14 @@ class ClLookups : public testing::Test {
  protected:
   void SetUp() override {
     ApplyDefaultValues(app);
-    app.openclPlatforms = NewClPlatformRecords(2);
-    app.openclPlatformCount = 2;
-    OpenClPlatformRecord& p0 = app.openclPlatforms[0];
+    app.compute.openclPlatforms = NewClPlatformRecords(2);
+    app.compute.openclPlatformCount = 2;
+    OpenClPlatformRecord& p0 = app.compute.openclPlatforms[0];
     p0.platformId = reinterpret_cast<cl_platform_id>(0x100);
     p0.devices = NewClDeviceRecords(1);
     p0.deviceCount = 1;
     p0.devices[0].type = CL_DEVICE_TYPE_CPU;
-    OpenClPlatformRecord& p1 = app.openclPlatforms[1];
+    OpenClPlatformRecord& p1 = app.compute.openclPlatforms[1];
     p1.platformId = reinterpret_cast<cl_platform_id>(0x200);
     const cl_device_type types[] = {CL_DEVICE_TYPE_GPU, CL_DEVICE_TYPE_CPU, CL_DEVICE_TYPE_GPU,
                                     CL_DEVICE_TYPE_ACCELERATOR,
@@ -88,116 +88,117 @@ class ClLookups : public testing::Test {
     SplitClExtensions("cl_khr_gl_sharing cl_nv_device_attribute_query", p1.devices[2].extensions);
   }
   void TearDown() override {
-    FreeClPlatformRecords(app);
-    EXPECT_EQ(app.openclPlatforms, nullptr);
-    EXPECT_EQ(app.openclPlatformCount, 0);
+    FreeClPlatformRecords(app.compute);
+    EXPECT_EQ(app.compute.openclPlatforms, nullptr);
+    EXPECT_EQ(app.compute.openclPlatformCount, 0);
   }
   AppContext app;
 };
 
 TEST_F(ClLookups, PlatformsAndDevicesByIndex) {
-  EXPECT_EQ(ClPlatformCount(app), 2);
-  EXPECT_TRUE(ClFirstPlatformHasDevice(app));
-  EXPECT_EQ(ClPlatformHandle(app, 1), reinterpret_cast<cl_platform_id>(0x200));
-  EXPECT_EQ(ClPlatformHandle(app, 2), nullptr);
-  EXPECT_EQ(ClPlatformHandle(app, -1), nullptr);
-  ASSERT_NE(ClDevice(app, 1, 4), nullptr);
-  EXPECT_EQ(ClDevice(app, 1, 4)->name[0], 'E');
-  EXPECT_EQ(ClDevice(app, 1, 5), nullptr);
-  EXPECT_EQ(ClDevice(app, 1, -1), nullptr);
-  EXPECT_EQ(ClDevice(app, 0, 1), nullptr);
+  EXPECT_EQ(ClPlatformCount(app.compute), 2);
+  EXPECT_TRUE(ClFirstPlatformHasDevice(app.compute));
+  EXPECT_EQ(ClPlatformHandle(app.compute, 1), reinterpret_cast<cl_platform_id>(0x200));
+  EXPECT_EQ(ClPlatformHandle(app.compute, 2), nullptr);
+  EXPECT_EQ(ClPlatformHandle(app.compute, -1), nullptr);
+  ASSERT_NE(ClDevice(app.compute, 1, 4), nullptr);
+  EXPECT_EQ(ClDevice(app.compute, 1, 4)->name[0], 'E');
+  EXPECT_EQ(ClDevice(app.compute, 1, 5), nullptr);
+  EXPECT_EQ(ClDevice(app.compute, 1, -1), nullptr);
+  EXPECT_EQ(ClDevice(app.compute, 0, 1), nullptr);
 }
 
 TEST_F(ClLookups, DevicesOfExactlyOneType) {
   // GPU | DEFAULT is not "exactly GPU".
-  EXPECT_EQ(ClDeviceCountOfType(app, 1, CL_DEVICE_TYPE_GPU), 2);
-  EXPECT_EQ(ClDeviceCountOfType(app, 1, CL_DEVICE_TYPE_CPU), 1);
-  EXPECT_EQ(ClDeviceCountOfType(app, 0, CL_DEVICE_TYPE_GPU), 0);
-  EXPECT_FALSE(ClPlatformHasDeviceOfType(app, 0, CL_DEVICE_TYPE_GPU));
-  EXPECT_TRUE(ClPlatformHasDeviceOfType(app, 1, CL_DEVICE_TYPE_ACCELERATOR));
-  EXPECT_EQ(ClFirstDeviceOfType(app, 1, CL_DEVICE_TYPE_GPU)->name[0], 'A');
-  EXPECT_EQ(ClDeviceOfType(app, 1, CL_DEVICE_TYPE_GPU, 1)->name[0], 'C');
+  EXPECT_EQ(ClDeviceCountOfType(app.compute, 1, CL_DEVICE_TYPE_GPU), 2);
+  EXPECT_EQ(ClDeviceCountOfType(app.compute, 1, CL_DEVICE_TYPE_CPU), 1);
+  EXPECT_EQ(ClDeviceCountOfType(app.compute, 0, CL_DEVICE_TYPE_GPU), 0);
+  EXPECT_FALSE(ClPlatformHasDeviceOfType(app.compute, 0, CL_DEVICE_TYPE_GPU));
+  EXPECT_TRUE(ClPlatformHasDeviceOfType(app.compute, 1, CL_DEVICE_TYPE_ACCELERATOR));
+  EXPECT_EQ(ClFirstDeviceOfType(app.compute, 1, CL_DEVICE_TYPE_GPU)->name[0], 'A');
+  EXPECT_EQ(ClDeviceOfType(app.compute, 1, CL_DEVICE_TYPE_GPU, 1)->name[0], 'C');
   // An index outside the list selects nothing.
-  EXPECT_EQ(ClDeviceOfType(app, 1, CL_DEVICE_TYPE_GPU, 2), nullptr);
-  EXPECT_EQ(ClDeviceOfType(app, 1, CL_DEVICE_TYPE_GPU, -1), nullptr);
-  EXPECT_EQ(ClDeviceOfType(app, 0, CL_DEVICE_TYPE_GPU, 0), nullptr);
-  EXPECT_EQ(ClDeviceOfType(app, 7, CL_DEVICE_TYPE_CPU, 0), nullptr);
+  EXPECT_EQ(ClDeviceOfType(app.compute, 1, CL_DEVICE_TYPE_GPU, 2), nullptr);
+  EXPECT_EQ(ClDeviceOfType(app.compute, 1, CL_DEVICE_TYPE_GPU, -1), nullptr);
+  EXPECT_EQ(ClDeviceOfType(app.compute, 0, CL_DEVICE_TYPE_GPU, 0), nullptr);
+  EXPECT_EQ(ClDeviceOfType(app.compute, 7, CL_DEVICE_TYPE_CPU, 0), nullptr);
 }
 
 TEST_F(ClLookups, DeviceExtensions) {
-  EXPECT_TRUE(ClDeviceHasExtension(app, 1, 2, "cl_khr_gl_sharing"));
-  EXPECT_FALSE(ClDeviceHasExtension(app, 1, 0, "cl_khr_gl_sharing"));
-  EXPECT_FALSE(ClDeviceHasExtension(app, 1, 9, "cl_khr_gl_sharing"));
+  EXPECT_TRUE(ClDeviceHasExtension(app.compute, 1, 2, "cl_khr_gl_sharing"));
+  EXPECT_FALSE(ClDeviceHasExtension(app.compute, 1, 0, "cl_khr_gl_sharing"));
+  EXPECT_FALSE(ClDeviceHasExtension(app.compute, 1, 9, "cl_khr_gl_sharing"));
 }
 
 TEST_F(ClLookups, DemoPlatformAndThePageListsOfPlatformZero) {
   // The demos take the first platform with a device of exactly that type ...
-  EXPECT_EQ(ClDemoPlatform(app, CL_DEVICE_TYPE_CPU), 0);
-  EXPECT_EQ(ClDemoPlatform(app, CL_DEVICE_TYPE_GPU), 1);
-  EXPECT_EQ(ClDemoPlatform(app, CL_DEVICE_TYPE_DEFAULT), -1);
+  EXPECT_EQ(ClDemoPlatform(app.compute, CL_DEVICE_TYPE_CPU), 0);
+  EXPECT_EQ(ClDemoPlatform(app.compute, CL_DEVICE_TYPE_GPU), 1);
+  EXPECT_EQ(ClDemoPlatform(app.compute, CL_DEVICE_TYPE_DEFAULT), -1);
   // ... the page lists platform 0's devices only, as the launcher checks
   // that platform: its CPU, and no GPU although platform 1 has two.
-  EXPECT_TRUE(ClDeviceListItems(app, CL_DEVICE_TYPE_GPU).empty());
-  const std::vector<ClDeviceListItem> cpu = ClDeviceListItems(app, CL_DEVICE_TYPE_CPU);
+  EXPECT_TRUE(ClDeviceListItems(app.compute, CL_DEVICE_TYPE_GPU).empty());
+  const std::vector<ClDeviceListItem> cpu = ClDeviceListItems(app.compute, CL_DEVICE_TYPE_CPU);
   ASSERT_EQ(cpu.size(), 1u);
   EXPECT_STREQ(cpu[0].text, "dev 0");
   // Platform 0 with two GPUs (not the one that is also the default device).
-  std::swap(app.openclPlatforms[0], app.openclPlatforms[1]);
+  std::swap(app.compute.openclPlatforms[0], app.compute.openclPlatforms[1]);
   std::vector<std::string> gpu;
-  for (const ClDeviceListItem& item : ClDeviceListItems(app, CL_DEVICE_TYPE_GPU)) {
+  for (const ClDeviceListItem& item : ClDeviceListItems(app.compute, CL_DEVICE_TYPE_GPU)) {
     gpu.push_back(item.text);
-    EXPECT_NE(ClDeviceOfType(app, 0, CL_DEVICE_TYPE_GPU, item.index), nullptr);
+    EXPECT_NE(ClDeviceOfType(app.compute, 0, CL_DEVICE_TYPE_GPU, item.index), nullptr);
   }
   EXPECT_EQ(gpu, (std::vector<std::string>{"dev 0", "dev 1"}));
-  EXPECT_EQ(ClDeviceListItems(app, CL_DEVICE_TYPE_CPU).size(), 1u);  // platform 1 had one too
-  std::swap(app.openclPlatforms[0], app.openclPlatforms[1]);
+  EXPECT_EQ(ClDeviceListItems(app.compute, CL_DEVICE_TYPE_CPU).size(),
+            1u);  // platform 1 had one too
+  std::swap(app.compute.openclPlatforms[0], app.compute.openclPlatforms[1]);
 }
 
 TEST(ClLookupsEmpty, NothingIsFoundWithoutPlatforms) {
   AppContext app;
   ApplyDefaultValues(app);
-  EXPECT_EQ(ClPlatformCount(app), 0);
-  EXPECT_FALSE(ClFirstPlatformHasDevice(app));
-  EXPECT_EQ(ClPlatform(app, 0), nullptr);
-  EXPECT_EQ(ClDevice(app, 0, 0), nullptr);
-  EXPECT_EQ(ClDemoPlatform(app, CL_DEVICE_TYPE_GPU), -1);
-  EXPECT_TRUE(ClDeviceListItems(app, CL_DEVICE_TYPE_CPU).empty());
+  EXPECT_EQ(ClPlatformCount(app.compute), 0);
+  EXPECT_FALSE(ClFirstPlatformHasDevice(app.compute));
+  EXPECT_EQ(ClPlatform(app.compute, 0), nullptr);
+  EXPECT_EQ(ClDevice(app.compute, 0, 0), nullptr);
+  EXPECT_EQ(ClDemoPlatform(app.compute, CL_DEVICE_TYPE_GPU), -1);
+  EXPECT_TRUE(ClDeviceListItems(app.compute, CL_DEVICE_TYPE_CPU).empty());
   // A count without an array is no platform at all.
-  app.openclPlatformCount = 3;
-  EXPECT_EQ(ClPlatformCount(app), 0);
-  EXPECT_EQ(CudaDeviceCount(app), 0);
-  app.cudaDeviceCount = 2;
-  EXPECT_EQ(CudaDevice(app, 0), nullptr);
+  app.compute.openclPlatformCount = 3;
+  EXPECT_EQ(ClPlatformCount(app.compute), 0);
+  EXPECT_EQ(CudaDeviceCount(app.compute), 0);
+  app.compute.cudaDeviceCount = 2;
+  EXPECT_EQ(CudaDevice(app.compute, 0), nullptr);
 }
 
 TEST(ClLookupsEmpty, APlatformWithoutDevicesHasNone) {
   AppContext app;
   ApplyDefaultValues(app);
-  app.openclPlatforms = NewClPlatformRecords(1);
-  app.openclPlatformCount = 1;
-  app.openclPlatforms[0].deviceCount = 4;  // a count without an array
-  EXPECT_FALSE(ClFirstPlatformHasDevice(app));
-  EXPECT_EQ(ClDevice(app, 0, 0), nullptr);
-  EXPECT_EQ(ClDeviceCountOfType(app, 0, CL_DEVICE_TYPE_GPU), 0);
-  FreeClPlatformRecords(app);
+  app.compute.openclPlatforms = NewClPlatformRecords(1);
+  app.compute.openclPlatformCount = 1;
+  app.compute.openclPlatforms[0].deviceCount = 4;  // a count without an array
+  EXPECT_FALSE(ClFirstPlatformHasDevice(app.compute));
+  EXPECT_EQ(ClDevice(app.compute, 0, 0), nullptr);
+  EXPECT_EQ(ClDeviceCountOfType(app.compute, 0, CL_DEVICE_TYPE_GPU), 0);
+  FreeClPlatformRecords(app.compute);
 }
 
 TEST(CudaLookups, DevicesByIndex) {
   AppContext app;
   ApplyDefaultValues(app);
-  app.cudaDevices = NewCudaDeviceRecords(2);
-  app.cudaDeviceCount = 2;
-  app.cudaDevices[1].warpSize = 32;
-  EXPECT_EQ(CudaDeviceCount(app), 2);
-  EXPECT_EQ(CudaDevice(app, 1)->warpSize, 32);
-  EXPECT_EQ(CudaDevice(app, 2), nullptr);
-  EXPECT_EQ(CudaDevice(app, -1), nullptr);
+  app.compute.cudaDevices = NewCudaDeviceRecords(2);
+  app.compute.cudaDeviceCount = 2;
+  app.compute.cudaDevices[1].warpSize = 32;
+  EXPECT_EQ(CudaDeviceCount(app.compute), 2);
+  EXPECT_EQ(CudaDevice(app.compute, 1)->warpSize, 32);
+  EXPECT_EQ(CudaDevice(app.compute, 2), nullptr);
+  EXPECT_EQ(CudaDevice(app.compute, -1), nullptr);
   // Records start zero-filled.
-  EXPECT_EQ(CudaDevice(app, 0)->name[0], '\0');
-  EXPECT_EQ(CudaDevice(app, 0)->totalMemBytes, 0u);
-  FreeCudaDeviceRecords(app);
-  EXPECT_EQ(app.cudaDevices, nullptr);
-  EXPECT_EQ(app.cudaDeviceCount, 0);
+  EXPECT_EQ(CudaDevice(app.compute, 0)->name[0], '\0');
+  EXPECT_EQ(CudaDevice(app.compute, 0)->totalMemBytes, 0u);
+  FreeCudaDeviceRecords(app.compute);
+  EXPECT_EQ(app.compute.cudaDevices, nullptr);
+  EXPECT_EQ(app.compute.cudaDeviceCount, 0);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute_records.h"
+#include "compute/compute_traits.h"
 #include "karvex/safe_text.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/compute_texts.h"
-#include "orvanta/app/compute_traits.h"
-#include "orvanta/app/web_addresses.h"
+#include "orvanta/app/online/web_addresses.h"
+#include "orvanta/app/pages/compute_texts.h"
 
 namespace {
 

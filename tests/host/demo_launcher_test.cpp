@@ -400,20 +400,20 @@ TEST(CommandLineBounds, SizesAndWorkloadsAreClampedWhereParsed) {
       "/cl_particles_gpu=2000000000 /cl_particles_cpu=-7 /cl_julia_rtt_size=65536 "
       "/cl_surface_segs_x=100000 /cl_surface_segs_z=-3 /cl_kernel_workload=2000000000 "
       "/cl_kernel_workload_mad=-1");
-  EXPECT_EQ(huge.clParticlesGpu, kParticleCountBounds.max);
-  EXPECT_EQ(huge.clParticlesCpu, kParticleCountBounds.min);
-  EXPECT_EQ(huge.clJuliaRttSize, kJuliaRttSizeBounds.max);
-  EXPECT_EQ(huge.clSurfaceSegsX, kSurfaceSegsBounds.max);
-  EXPECT_EQ(huge.clSurfaceSegsZ, 1);
-  EXPECT_EQ(huge.clKernelWorkload, kKernelWorkloadBounds.max);
-  EXPECT_EQ(huge.clKernelWorkloadMad, 0);
-  EXPECT_EQ(Parsed("/cl_kernel_workload_sin=-9").clKernelWorkload, 0);
-  EXPECT_EQ(Parsed("/cl_julia_rtt_size=1").clJuliaRttSize, kJuliaRttSizeBounds.min);
+  EXPECT_EQ(huge.demoSettings.clParticlesGpu, kParticleCountBounds.max);
+  EXPECT_EQ(huge.demoSettings.clParticlesCpu, kParticleCountBounds.min);
+  EXPECT_EQ(huge.demoSettings.clJuliaRttSize, kJuliaRttSizeBounds.max);
+  EXPECT_EQ(huge.demoSettings.clSurfaceSegsX, kSurfaceSegsBounds.max);
+  EXPECT_EQ(huge.demoSettings.clSurfaceSegsZ, 1);
+  EXPECT_EQ(huge.demoSettings.clKernelWorkload, kKernelWorkloadBounds.max);
+  EXPECT_EQ(huge.demoSettings.clKernelWorkloadMad, 0);
+  EXPECT_EQ(Parsed("/cl_kernel_workload_sin=-9").demoSettings.clKernelWorkload, 0);
+  EXPECT_EQ(Parsed("/cl_julia_rtt_size=1").demoSettings.clJuliaRttSize, kJuliaRttSizeBounds.min);
   // Values inside the bounds are kept as typed.
   const AppContext typed = Parsed("/cl_particles_gpu=250000 /cl_julia_rtt_size=1024 /cl_surface_segs_x=0");
-  EXPECT_EQ(typed.clParticlesGpu, 250000);
-  EXPECT_EQ(typed.clJuliaRttSize, 1024);
-  EXPECT_EQ(typed.clSurfaceSegsX, 1);
+  EXPECT_EQ(typed.demoSettings.clParticlesGpu, 250000);
+  EXPECT_EQ(typed.demoSettings.clJuliaRttSize, 1024);
+  EXPECT_EQ(typed.demoSettings.clSurfaceSegsX, 1);
 }
 
 }  // namespace

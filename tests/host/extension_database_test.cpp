@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/extension_database.h"
+#include "orvanta/app/pages/extension_database.h"
 #include "tests/host/extension_rows_documented.h"
 
 namespace {

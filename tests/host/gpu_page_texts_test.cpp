@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
+#include "compute/compute_records.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/gpu_page_texts.h"
+#include "orvanta/app/pages/gpu_page_texts.h"
 #include "orvanta/resources/gpu_page_ids.h"
 
 namespace {
@@ -22,10 +22,11 @@ struct Compute {
   Compute(const std::vector<std::string>& platforms, int cudaDevices) {
     ApplyDefaultValues(app);
     if (!platforms.empty()) {
-      app.openclPlatforms = NewClPlatformRecords(static_cast<std::uint32_t>(platforms.size()));
-      app.openclPlatformCount = static_cast<std::int32_t>(platforms.size());
+      app.compute.openclPlatforms =
+          NewClPlatformRecords(static_cast<std::uint32_t>(platforms.size()));
+      app.compute.openclPlatformCount = static_cast<std::int32_t>(platforms.size());
       for (std::size_t p = 0; p < platforms.size(); ++p) {
-        OpenClPlatformRecord& r = app.openclPlatforms[p];
+        OpenClPlatformRecord& r = app.compute.openclPlatforms[p];
         copyTruncated(r.version, p == 0 ? "OpenCL 3.0 PoCL" : "OpenCL 1.2 Other");
         const std::string& types = platforms[p];
         if (types.empty()) continue;
@@ -42,17 +43,17 @@ struct Compute {
       }
     }
     if (cudaDevices > 0) {
-      app.cudaDevices = NewCudaDeviceRecords(cudaDevices);
-      app.cudaDeviceCount = cudaDevices;
-      app.cudaDevices[0].computeMajor = 1;
-      app.cudaDevices[0].computeMinor = 3;
-      app.cudaDevices[0].multiprocessorCount = 30;
-      app.cudaDevices[0].clockRateKhz = 1296000;
+      app.compute.cudaDevices = NewCudaDeviceRecords(cudaDevices);
+      app.compute.cudaDeviceCount = cudaDevices;
+      app.compute.cudaDevices[0].computeMajor = 1;
+      app.compute.cudaDevices[0].computeMinor = 3;
+      app.compute.cudaDevices[0].multiprocessorCount = 30;
+      app.compute.cudaDevices[0].clockRateKhz = 1296000;
     }
   }
   ~Compute() {
-    FreeClPlatformRecords(app);
-    FreeCudaDeviceRecords(app);
+    FreeClPlatformRecords(app.compute);
+    FreeCudaDeviceRecords(app.compute);
   }
 };
 
@@ -228,23 +229,23 @@ TEST(GpuPageTexts, OpenClAndCudaLines) {
   for (const auto& c : cases) {
     Compute compute(c.platforms, 0);
     char text[256];
-    FormatOpenClLine(text, sizeof text, compute.app);
+    FormatOpenClLine(text, sizeof text, compute.app.compute);
     EXPECT_STREQ(text, c.line);
-    FormatOpenClDeviceTotal(text, sizeof text, compute.app);
+    FormatOpenClDeviceTotal(text, sizeof text, compute.app.compute);
     EXPECT_STREQ(text, c.total);
-    const ComputeBoxes boxes = ComputeBoxStates(compute.app, 0, false);
+    const ComputeBoxes boxes = ComputeBoxStates(compute.app.compute, 0, false);
     EXPECT_STREQ(boxes.openclCaption, c.caption);
     EXPECT_EQ(boxes.openclChecked, c.ticked);
   }
   Compute none({}, 0);
   char text[256];
-  FormatCudaLine(text, sizeof text, none.app);
+  FormatCudaLine(text, sizeof text, none.app.compute);
   EXPECT_STREQ(text, "No CUDA support");
-  EXPECT_FALSE(ComputeBoxStates(none.app, 0, false).cudaChecked);
+  EXPECT_FALSE(ComputeBoxStates(none.app.compute, 0, false).cudaChecked);
   Compute cuda({}, 2);
-  FormatCudaLine(text, sizeof text, cuda.app);
+  FormatCudaLine(text, sizeof text, cuda.app.compute);
   EXPECT_STREQ(text, "Compute Capability:1.3 - CUDA SM: 30 @ 1296MHz");
-  EXPECT_TRUE(ComputeBoxStates(cuda.app, 0, false).cudaChecked);
+  EXPECT_TRUE(ComputeBoxStates(cuda.app.compute, 0, false).cudaChecked);
 }
 
 TEST(GpuPageTexts, PhysxBox) {
@@ -256,7 +257,7 @@ TEST(GpuPageTexts, PhysxBox) {
   } cases[] = {{0, false, "PhysX(n.a.)"}, {-3, true, "PhysX(n.a.)"}, {2080300, false, "PhysX(2080300)"},
                {9100129, true, "PhysX(9100129)"}};
   for (const auto& c : cases) {
-    const ComputeBoxes b = ComputeBoxStates(none.app, c.version, c.hardware);
+    const ComputeBoxes b = ComputeBoxStates(none.app.compute, c.version, c.hardware);
     EXPECT_STREQ(b.physxCaption, c.caption);
     EXPECT_EQ(b.physxChecked, c.hardware);
   }
@@ -265,7 +266,8 @@ TEST(GpuPageTexts, PhysxBox) {
 TEST(GpuPageFill, NvidiaPage) {
   Compute compute({"C"}, 1);
   compute.app.physxVersion = 2080300;
-  const GpuPageFill f = GpuPageFillFor(nvidiaSnapshot(), compute.app, true);
+  const GpuPageFill f =
+      GpuPageFillFor(nvidiaSnapshot(), compute.app.compute, compute.app.physxVersion, true);
   std::map<int, std::string> t = textsOf(f);
   EXPECT_EQ(t[IDC_GPU_CARD_GROUP], "Main video card - 1 GPU");
   EXPECT_EQ(t[IDC_GPU_RENDERER], "NVIDIA GeForce GTX 280");
@@ -319,7 +321,7 @@ TEST(GpuPageFill, AtiPageHasNoTpcAndKeepsTheShaderClock) {
   s.nvSmCount = 0;
   s.memoryTypeCode = 0;
   s.temperature = 0.0f;
-  const GpuPageFill f = GpuPageFillFor(s, compute.app, false);
+  const GpuPageFill f = GpuPageFillFor(s, compute.app.compute, compute.app.physxVersion, false);
   std::map<int, std::string> t = textsOf(f);
   EXPECT_EQ(t[IDC_GPU_CARD_GROUP],
             "Main video card - CrossFire enabled - 2 GPU(s) - 2 adapter(s)");
@@ -350,7 +352,7 @@ TEST(GpuPageFill, OtherVendorPage) {
   s.unifiedShaders = -1;
   s.tdpWatts = 0;
   s.nvSmCount = 30;  // ignored for other vendors
-  const GpuPageFill f = GpuPageFillFor(s, compute.app, false);
+  const GpuPageFill f = GpuPageFillFor(s, compute.app.compute, compute.app.physxVersion, false);
   std::map<int, std::string> t = textsOf(f);
   EXPECT_EQ(t[IDC_GPU_CARD_GROUP], "Main video card");
   EXPECT_EQ(t[IDC_GPU_SM_SIMD], "");
@@ -375,7 +377,8 @@ TEST(GpuPageFill, NoDriverPage) {
   s.displayRefresh = 75;
   s.displayBpp = 16;
   s.physicalMemoryKB = 6291456;  // 6 GB
-  const GpuPageFill f = GpuPageNoDriverFillFor(s, compute.app, false);
+  const GpuPageFill f =
+      GpuPageNoDriverFillFor(s, compute.app.compute, compute.app.physxVersion, false);
   std::map<int, std::string> t = textsOf(f);
   for (int id : {IDC_GPU_RENDERER, IDC_GPU_DEVICE_ID, IDC_GPU_CODENAME, IDC_GPU_MEMORY,
                  IDC_GPU_CORES, IDC_GPU_BIOS, IDC_GPU_GL_EXTENSIONS, IDC_GPU_OPENCL,

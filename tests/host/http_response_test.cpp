@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/http_response.h"
-#include "orvanta/app/machine_identifier.h"
-#include "orvanta/app/update_check.h"
-#include "orvanta/app/url_filter.h"
-#include "orvanta/app/validation_record.h"
+#include "orvanta/app/online/http_response.h"
+#include "orvanta/app/online/machine_identifier.h"
+#include "orvanta/app/online/update_check.h"
+#include "orvanta/app/online/url_filter.h"
+#include "orvanta/app/online/validation_record.h"
 
 namespace {
 

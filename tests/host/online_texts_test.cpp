@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "compute/compute_records.h"
 #include "karvex/safe_text.h"
 #include "karvex/web_host.h"
-#include "orvanta/app/about_page_texts.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/update_check.h"
-#include "orvanta/app/url_filter.h"
-#include "orvanta/app/validation_record.h"
+#include "orvanta/app/online/update_check.h"
+#include "orvanta/app/online/url_filter.h"
+#include "orvanta/app/online/validation_record.h"
+#include "orvanta/app/pages/about_page_texts.h"
 
 namespace {
 
@@ -174,17 +174,17 @@ TEST(ValidationWireForm, LongestTextsNeverCutTheRequest) {
 }
 
 TEST(ValidationRecordOpenCl, LastGpuDeviceOfPlatformZero) {
-  AppContext app{};
+  ComputeInventory compute{};
   ValidationRecord r = sampleRecord();
-  FillValidationOpenCl(r, app);
+  FillValidationOpenCl(r, compute);
   EXPECT_FALSE(r.withOpenCl);
   EXPECT_EQ(r.clComputeUnits, 0);
 
-  app.openclPlatformCount = 1;
-  app.openclPlatforms = NewClPlatformRecords(1);
-  app.openclPlatforms[0].deviceCount = 3;
-  app.openclPlatforms[0].devices = NewClDeviceRecords(3);
-  OpenClDeviceRecord* d = app.openclPlatforms[0].devices;
+  compute.openclPlatformCount = 1;
+  compute.openclPlatforms = NewClPlatformRecords(1);
+  compute.openclPlatforms[0].deviceCount = 3;
+  compute.openclPlatforms[0].devices = NewClDeviceRecords(3);
+  OpenClDeviceRecord* d = compute.openclPlatforms[0].devices;
   d[0].type = CL_DEVICE_TYPE_GPU;
   d[0].maxComputeUnits = 2;
   Karvexnm::copyTruncated(d[0].version, "first");
@@ -194,7 +194,7 @@ TEST(ValidationRecordOpenCl, LastGpuDeviceOfPlatformZero) {
   Karvexnm::copyTruncated(d[1].version, "OpenCL 1.0 CUDA");
   d[2].type = CL_DEVICE_TYPE_CPU;
   d[2].maxComputeUnits = 8;
-  FillValidationOpenCl(r, app);
+  FillValidationOpenCl(r, compute);
   EXPECT_TRUE(r.withOpenCl);
   EXPECT_EQ(r.clComputeUnits, 30);
   EXPECT_EQ(r.clMaxClockMhz, 1296);
@@ -202,13 +202,13 @@ TEST(ValidationRecordOpenCl, LastGpuDeviceOfPlatformZero) {
 
   // A CPU-only platform: 36 fields, the GPU values 0, 0 and NULL.
   d[0].type = d[1].type = CL_DEVICE_TYPE_CPU;
-  FillValidationOpenCl(r, app);
+  FillValidationOpenCl(r, compute);
   EXPECT_TRUE(r.withOpenCl);
   EXPECT_EQ(r.clComputeUnits, 0);
   const std::string wire = ValidationWireForm(r);
   EXPECT_EQ(countOf(wire, '|'), 35u);
   EXPECT_EQ(wire.substr(wire.size() - 9), "|0|0|NULL");
-  FreeClPlatformRecords(app);
+  FreeClPlatformRecords(compute);
 }
 
 TEST(Requests, RequestLineAndHeadersWithThePortInHost) {
@@ -370,7 +370,7 @@ TEST(WebHostSetting, OneValidationForBothPrograms) {
 
 }  // namespace
 
-#include "orvanta/app/tools_page_texts.h"
+#include "orvanta/app/pages/tools_page_texts.h"
 
 namespace {
 

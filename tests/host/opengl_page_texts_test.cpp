@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "karvex/opengl_feature_flags.h"
-#include "orvanta/app/extension_database.h"
-#include "orvanta/app/opengl_page_texts.h"
+#include "orvanta/app/pages/extension_database.h"
+#include "orvanta/app/pages/opengl_page_texts.h"
 #include "orvanta/resources/opengl_page_ids.h"
 
 namespace {

@@ -8,9 +8,11 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/command_line.h"
-#include "orvanta/app/stopwatch.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
+#include "orvanta/shared/message_kinds.h"
+#include "orvanta/shared/round_up.h"
+#include "orvanta/shared/stopwatch.h"
 
 namespace {
 
@@ -26,25 +28,25 @@ TEST(CommandLine, NoCommandLineKeepsEveryDefault) {
     const AppContext a = parsed(line);
     EXPECT_EQ(a.glContextMajor, 4);
     EXPECT_EQ(a.glContextMinor, 1);
-    EXPECT_EQ(a.demoWindowWidth, 600);
-    EXPECT_EQ(a.demoWindowHeight, 600);
-    EXPECT_EQ(a.openclDemoDeviceType, 4);
-    EXPECT_EQ(a.clKernelWorkload, 0);
-    EXPECT_EQ(a.clKernelWorkloadSinCheck, 0);
-    EXPECT_EQ(a.clKernelWorkloadMad, 0);
-    EXPECT_EQ(a.clDemoGlInterop, 0);
-    EXPECT_EQ(a.clDemoExplicitWorkgroupSize, 1);
-    EXPECT_EQ(a.clDemoNativeSin, 1);
-    EXPECT_EQ(a.clDemoUseLocalMem, 0);
-    EXPECT_EQ(a.clJuliaAnimated, 1);
-    EXPECT_EQ(a.clJuliaRttSize, 512);
-    EXPECT_EQ(a.clParticlesGpu, 1000000);
-    EXPECT_EQ(a.clParticlesCpu, 1000000);
-    EXPECT_EQ(a.clParticlesSin, 0);
-    EXPECT_EQ(a.clSurfaceSegsX, 511);
-    EXPECT_EQ(a.clSurfaceSegsZ, 511);
-    EXPECT_EQ(a.gl3TorusRadeonFix, 1);
-    EXPECT_EQ(a.glRenderInClDemos, 1);
+    EXPECT_EQ(a.demoSettings.demoWindowWidth, 600);
+    EXPECT_EQ(a.demoSettings.demoWindowHeight, 600);
+    EXPECT_EQ(a.demoSettings.openclDemoDeviceType, 4);
+    EXPECT_EQ(a.demoSettings.clKernelWorkload, 0);
+    EXPECT_EQ(a.demoSettings.clKernelWorkloadSinCheck, 0);
+    EXPECT_EQ(a.demoSettings.clKernelWorkloadMad, 0);
+    EXPECT_EQ(a.demoSettings.clDemoGlInterop, 0);
+    EXPECT_EQ(a.demoSettings.clDemoExplicitWorkgroupSize, 1);
+    EXPECT_EQ(a.demoSettings.clDemoNativeSin, 1);
+    EXPECT_EQ(a.demoSettings.clDemoUseLocalMem, 0);
+    EXPECT_EQ(a.demoSettings.clJuliaAnimated, 1);
+    EXPECT_EQ(a.demoSettings.clJuliaRttSize, 512);
+    EXPECT_EQ(a.demoSettings.clParticlesGpu, 1000000);
+    EXPECT_EQ(a.demoSettings.clParticlesCpu, 1000000);
+    EXPECT_EQ(a.demoSettings.clParticlesSin, 0);
+    EXPECT_EQ(a.demoSettings.clSurfaceSegsX, 511);
+    EXPECT_EQ(a.demoSettings.clSurfaceSegsZ, 511);
+    EXPECT_EQ(a.demoSettings.gl3TorusRadeonFix, 1);
+    EXPECT_EQ(a.demoSettings.glRenderInClDemos, 1);
     EXPECT_EQ(a.openclInfoEnabled, 1);
     EXPECT_EQ(a.onlineCheckEnabled, 1);
     EXPECT_EQ(a.refreshTimerId, 1u);
@@ -76,27 +78,29 @@ INSTANTIATE_TEST_SUITE_P(
                     GlVersionCase{"/GL32", 4, 1}));  // case-sensitive
 
 TEST(CommandLine, ValueOptions) {
-  EXPECT_EQ(parsed("/cl_surface_segs_x=0").clSurfaceSegsX, 1);
-  EXPECT_EQ(parsed("/cl_surface_segs_z=0").clSurfaceSegsZ, 1);
-  EXPECT_EQ(parsed("/cl_surface_segs_x=64").clSurfaceSegsX, 64);
-  EXPECT_EQ(parsed("/cl_surface_segs_x=64").clSurfaceSegsZ, 511);
-  EXPECT_EQ(parsed("/cl_julia_rtt_size=abc").clJuliaRttSize, 512);
-  EXPECT_EQ(parsed("/cl_julia_rtt_size=").clJuliaRttSize, 512);
-  EXPECT_EQ(parsed("/cl_julia_rtt_size=1024").clJuliaRttSize, 1024);
-  EXPECT_EQ(parsed("/cl_julia_rtt_size=99999999999").clJuliaRttSize, 512);  // does not fit
-  EXPECT_EQ(parsed("/cl_particles_gpu=250000").clParticlesGpu, 250000);
-  EXPECT_EQ(parsed("/cl_particles_cpu=1000").clParticlesCpu, 1000);
-  EXPECT_EQ(parsed("/cl_kernel_workload_mad=7").clKernelWorkloadMad, 7);
+  EXPECT_EQ(parsed("/cl_surface_segs_x=0").demoSettings.clSurfaceSegsX, 1);
+  EXPECT_EQ(parsed("/cl_surface_segs_z=0").demoSettings.clSurfaceSegsZ, 1);
+  EXPECT_EQ(parsed("/cl_surface_segs_x=64").demoSettings.clSurfaceSegsX, 64);
+  EXPECT_EQ(parsed("/cl_surface_segs_x=64").demoSettings.clSurfaceSegsZ, 511);
+  EXPECT_EQ(parsed("/cl_julia_rtt_size=abc").demoSettings.clJuliaRttSize, 512);
+  EXPECT_EQ(parsed("/cl_julia_rtt_size=").demoSettings.clJuliaRttSize, 512);
+  EXPECT_EQ(parsed("/cl_julia_rtt_size=1024").demoSettings.clJuliaRttSize, 1024);
+  EXPECT_EQ(parsed("/cl_julia_rtt_size=99999999999").demoSettings.clJuliaRttSize,
+            512);  // does not fit
+  EXPECT_EQ(parsed("/cl_particles_gpu=250000").demoSettings.clParticlesGpu, 250000);
+  EXPECT_EQ(parsed("/cl_particles_cpu=1000").demoSettings.clParticlesCpu, 1000);
+  EXPECT_EQ(parsed("/cl_kernel_workload_mad=7").demoSettings.clKernelWorkloadMad, 7);
 }
 
 TEST(CommandLine, WorkloadOptionsShareOneFieldWithoutShadowing) {
-  EXPECT_EQ(parsed("/cl_kernel_workload=5").clKernelWorkload, 5);
-  EXPECT_EQ(parsed("/cl_kernel_workload_sin=9").clKernelWorkload, 9);
+  EXPECT_EQ(parsed("/cl_kernel_workload=5").demoSettings.clKernelWorkload, 5);
+  EXPECT_EQ(parsed("/cl_kernel_workload_sin=9").demoSettings.clKernelWorkload, 9);
   // Both present: the sine form is tested later and wins.
-  EXPECT_EQ(parsed("/cl_kernel_workload_sin=9 /cl_kernel_workload=5").clKernelWorkload, 9);
+  EXPECT_EQ(parsed("/cl_kernel_workload_sin=9 /cl_kernel_workload=5").demoSettings.clKernelWorkload,
+            9);
   const AppContext check = parsed("/cl_kernel_workload_sin_do_check");
-  EXPECT_EQ(check.clKernelWorkloadSinCheck, 1);
-  EXPECT_EQ(check.clKernelWorkload, 0);
+  EXPECT_EQ(check.demoSettings.clKernelWorkloadSinCheck, 1);
+  EXPECT_EQ(check.demoSettings.clKernelWorkload, 0);
 }
 
 TEST(CommandLine, SwitchOptions) {
@@ -106,14 +110,14 @@ TEST(CommandLine, SwitchOptions) {
       "/cl_demo_explicit_workgroup_size_disabled /cl_demo_use_local_mem /cl_particles_sin "
       "/cl_julia_not_animated /disable_cl_support");
   EXPECT_EQ(a.onlineCheckEnabled, 0);
-  EXPECT_EQ(a.gl3TorusRadeonFix, 0);
-  EXPECT_EQ(a.glRenderInClDemos, 0);
-  EXPECT_EQ(a.clDemoNativeSin, 0);
-  EXPECT_EQ(a.clDemoGlInterop, 1);
-  EXPECT_EQ(a.clDemoExplicitWorkgroupSize, 0);
-  EXPECT_EQ(a.clDemoUseLocalMem, 1);
-  EXPECT_EQ(a.clParticlesSin, 1);
-  EXPECT_EQ(a.clJuliaAnimated, 0);
+  EXPECT_EQ(a.demoSettings.gl3TorusRadeonFix, 0);
+  EXPECT_EQ(a.demoSettings.glRenderInClDemos, 0);
+  EXPECT_EQ(a.demoSettings.clDemoNativeSin, 0);
+  EXPECT_EQ(a.demoSettings.clDemoGlInterop, 1);
+  EXPECT_EQ(a.demoSettings.clDemoExplicitWorkgroupSize, 0);
+  EXPECT_EQ(a.demoSettings.clDemoUseLocalMem, 1);
+  EXPECT_EQ(a.demoSettings.clParticlesSin, 1);
+  EXPECT_EQ(a.demoSettings.clJuliaAnimated, 0);
   EXPECT_EQ(a.openclInfoEnabled, 0);
   EXPECT_EQ(a.glContextMajor, 4);
 }

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute_records.h"
 #include "karvex/opengl_feature_flags.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/command_line.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/nv_control_panel_registry.h"
-#include "orvanta/app/report_generator.h"
-#include "orvanta/app/report_xml.h"
-#include "orvanta/app/web_link_table.h"
-#include "orvanta/app/xml_escape.h"
+#include "orvanta/app/online/web_link_table.h"
+#include "orvanta/app/report/nv_control_panel_registry.h"
+#include "orvanta/app/report/report_generator.h"
+#include "orvanta/app/report/report_store.h"
+#include "orvanta/app/report/report_xml.h"
+#include "orvanta/app/report/xml_escape.h"
 
 namespace {
 
@@ -125,19 +126,21 @@ struct AppFixture {
   AppContext app{};
   AppFixture() { ApplyDefaultValues(app); }
   ~AppFixture() {
-    FreeClPlatformRecords(app);
-    FreeCudaDeviceRecords(app);
-    std::free(app.reportText);
-    std::free(app.reportXml);
+    FreeClPlatformRecords(app.compute);
+    FreeCudaDeviceRecords(app.compute);
+  }
+  ReportSources sources() const {
+    return ReportSources{&app.compute, app.isVistaOrLater, app.driverLinks, app.reviewLinks,
+                         app.vulkan};
   }
   AppFixture(const AppFixture&) = delete;
   AppFixture& operator=(const AppFixture&) = delete;
 
   void addCuda(std::int32_t count) {
-    app.cudaDevices = NewCudaDeviceRecords(count);
-    app.cudaDeviceCount = count;
+    app.compute.cudaDevices = NewCudaDeviceRecords(count);
+    app.compute.cudaDeviceCount = count;
     for (std::int32_t i = 0; i < count; ++i) {
-      CudaDeviceRecord& d = app.cudaDevices[i];
+      CudaDeviceRecord& d = app.compute.cudaDevices[i];
       copyTruncated(d.name, "GeForce GTX 280");
       d.totalMemBytes = 6ull * 1024 * 1024 * 1024;  // above 4 GB
       d.clockRateKhz = 1296000;
@@ -160,9 +163,9 @@ struct AppFixture {
 
   // `devices` devices on one platform; the first lists the NVIDIA attribute query.
   void addOpenCl(std::uint32_t devices, std::size_t extensionsEach, const char* deviceName) {
-    app.openclPlatforms = NewClPlatformRecords(1);
-    app.openclPlatformCount = 1;
-    OpenClPlatformRecord& p = app.openclPlatforms[0];
+    app.compute.openclPlatforms = NewClPlatformRecords(1);
+    app.compute.openclPlatformCount = 1;
+    OpenClPlatformRecord& p = app.compute.openclPlatforms[0];
     copyTruncated(p.name, "NVIDIA CUDA");
     copyTruncated(p.version, "OpenCL 1.0 CUDA 3.0.1");
     copyTruncated(p.profile, "FULL_PROFILE");
@@ -231,7 +234,7 @@ TEST(ReportGenerator, HostileValuesGiveACompleteWellFormedDocument) {
   f.app.driverLinks = DriverLinksFor(1);
   f.app.reviewLinks = ReviewLinksFor(1);
 
-  const ReportDocuments d = BuildReport(s, f.app);
+  const ReportDocuments d = BuildReport(s, f.sources());
   const std::string file = exported(d);
   // Far beyond the old fixed 100000-byte buffers, and nothing lost at the end.
   EXPECT_GT(d.xml.size(), kReportBufferSize);
@@ -263,7 +266,7 @@ TEST(ReportGenerator, ATypicalReportIsWellFormedWithAndWithoutDriver) {
     f.addOpenCl(1, 3, "GeForce GTX 280");
     f.app.driverLinks = DriverLinksFor(1);
     f.app.reviewLinks = ReviewLinksFor(1);
-    const ReportDocuments d = BuildReport(s, f.app);
+    const ReportDocuments d = BuildReport(s, f.sources());
     EXPECT_EQ(xmlProblems(exported(d)), "");
     EXPECT_EQ(has(d.xml, "<graphics_controller>"), driver);
     EXPECT_EQ(has(d.xml, "<graphics_drivers>"), driver);
@@ -281,7 +284,7 @@ TEST(ReportGenerator, ATypicalReportIsWellFormedWithAndWithoutDriver) {
 TEST(ReportGenerator, HeaderAndSystemSection) {
   ReportSnapshot s = nvidiaSnapshot();
   AppFixture f;
-  const ReportDocuments d = BuildReport(s, f.app);
+  const ReportDocuments d = BuildReport(s, f.sources());
   const std::string frame(51, '=');
   const std::string head = frame + "\r\nOrvanta v1.9.3\r\nhttp://www.pelwick.example/orvanta/?from=Orvanta\r\n" +
                            frame + "\r\n\r\n\r\n===================================[ System / CPU ]\r\n" +
@@ -299,7 +302,7 @@ TEST(ReportGenerator, HeaderAndSystemSection) {
 
 TEST(ReportGenerator, NvidiaAdapterLinesAndClockLevels) {
   AppFixture f;
-  const ReportDocuments d = BuildReport(nvidiaSnapshot(), f.app);
+  const ReportDocuments d = BuildReport(nvidiaSnapshot(), f.sources());
   EXPECT_TRUE(has(d.text, "- SLI: enabled\r\n- GPUs: 2\r\n- Logical GPUs: 1\r\n- OpenGL Renderer:"));
   EXPECT_TRUE(has(d.text, "- Vendor ID: 0x10DE\r\n- Device ID: 0x05E1\r\n- Sub device ID: 0x0264\r\n"));
   EXPECT_TRUE(has(d.xml, "vendor_id=\"4318\""));
@@ -328,7 +331,7 @@ TEST(ReportGenerator, AtiFourLevelsGiveFourPerfLevelPairsAndThreeClockLines) {
   s.atiPerfLevelsRead = true;
   s.atiPerfLevels = {{30000, 50000}, {50000, 90000}, {75000, 99300}, {85000, 100000}};
   AppFixture f;
-  const ReportDocuments d = BuildReport(s, f.app);
+  const ReportDocuments d = BuildReport(s, f.sources());
   EXPECT_EQ(countOf(d.text, "- Perf Level "), 8u);
   EXPECT_TRUE(has(d.text, "- Perf Level 3 - GPU: 850 MHz\r\n- Perf Level 3 - Memory: 1000 MHz\r\n"));
   EXPECT_EQ(countOf(d.text, "- Clocks: "), 3u);
@@ -356,7 +359,7 @@ TEST(ReportGenerator, ComputeSectionsOnlyWithDevicesAndPlatforms) {
     AppFixture f;
     if (c.cuda > 0) f.addCuda(c.cuda);
     if (c.clDevices > 0) f.addOpenCl(c.clDevices, 1, "dev");
-    const ReportDocuments d = BuildReport(nvidiaSnapshot(), f.app);
+    const ReportDocuments d = BuildReport(nvidiaSnapshot(), f.sources());
     EXPECT_EQ(has(d.xml, "<nvidia_cuda>"), c.cuda > 0);
     EXPECT_EQ(has(d.text, "[ NVIDIA CUDA Capabilities ]"), c.cuda > 0);
     EXPECT_EQ(countOf(d.xml, "<cuda_device "), static_cast<std::size_t>(c.cuda));
@@ -370,7 +373,7 @@ TEST(ReportGenerator, ComputeSectionsOnlyWithDevicesAndPlatforms) {
 TEST(ReportGenerator, CudaDeviceLines) {
   AppFixture f;
   f.addCuda(1);
-  const ReportDocuments d = BuildReport(nvidiaSnapshot(), f.app);
+  const ReportDocuments d = BuildReport(nvidiaSnapshot(), f.sources());
   const std::string lines =
       "- CUDA Device 0\r\n\t- Device name: GeForce GTX 280\r\n\t- Compute Capability: 1.3\r\n"
       "\t- Total Memory: 6144 MB\r\n\t- Shader Clock Rate: 1296 MHz\r\n\t- Multiprocessors: 30\r\n"
@@ -394,7 +397,7 @@ TEST(ReportGenerator, CudaDeviceLines) {
 TEST(ReportGenerator, OpenClDeviceLinesUnitsAndNvidiaAttributes) {
   AppFixture f;
   f.addOpenCl(2, 0, "GeForce GTX 280");
-  const ReportDocuments d = BuildReport(nvidiaSnapshot(), f.app);
+  const ReportDocuments d = BuildReport(nvidiaSnapshot(), f.sources());
   EXPECT_TRUE(has(d.text, "- Num OpenCL platforms: 1\r\n- Name: NVIDIA CUDA\r\n"
                           "- Version: OpenCL 1.0 CUDA 3.0.1\r\n- Profile: FULL_PROFILE\r\n"
                           "- Vendor: NVIDIA Corporation\r\n- Num devices: 2\r\n\r\n"
@@ -443,7 +446,7 @@ TEST(ReportGenerator, MiscSectionFollowsTheVistaFlagNotTheSystemName) {
     SCOPED_TRACE(vista);
     AppFixture f;
     f.app.isVistaOrLater = vista;
-    const ReportDocuments d = BuildReport(s, f.app);
+    const ReportDocuments d = BuildReport(s, f.sources());
     EXPECT_EQ(has(d.text, "===================================[ Misc. ]"), vista == 0);
     EXPECT_EQ(has(d.xml, "<OGL_ThreadControl "), vista == 0);
     EXPECT_EQ(has(d.xml, "<NVIDIA_CPL "), vista == 0);
@@ -470,7 +473,7 @@ TEST(ReportGenerator, ThreadControlStates) {
     ReportSnapshot s = nvidiaSnapshot();
     s.threadControl = {c.keyFound, c.valueRead, c.value};
     AppFixture f;
-    const ReportDocuments d = BuildReport(s, f.app);
+    const ReportDocuments d = BuildReport(s, f.sources());
     if (c.text == nullptr) {
       EXPECT_FALSE(has(d.text, "OGL_ThreadControl"));
       EXPECT_FALSE(has(d.xml, "OGL_ThreadControl"));
@@ -485,7 +488,7 @@ TEST(ReportGenerator, ThreadControlStates) {
   ati.threadControl = {true, true, 1};
   ati.controlPanel.coreTemperature = 60;
   AppFixture f;
-  const ReportDocuments d = BuildReport(ati, f.app);
+  const ReportDocuments d = BuildReport(ati, f.sources());
   EXPECT_TRUE(has(d.text, "[ Misc. ]"));
   EXPECT_FALSE(has(d.text, "NVIDIA OGL_ThreadControl"));
   EXPECT_FALSE(has(d.text, "NVIDIA Control Panel"));
@@ -506,7 +509,7 @@ TEST(ReportGenerator, NvidiaControlPanelLines) {
   c.sliGpuCount = 2;
   c.sliMode = "AFR";
   AppFixture f;
-  const ReportDocuments d = BuildReport(s, f.app);
+  const ReportDocuments d = BuildReport(s, f.sources());
   EXPECT_TRUE(has(d.text, "\r\n\r\n===================================[ NVIDIA Control Panel ]\r\n"
                           "- NVIDIA CPL: Core Temperature: 61 degrees\r\n"
                           "- NVIDIA CPL: Display Adapter: GeForce GTX 280\r\n"
@@ -521,7 +524,7 @@ TEST(ReportGenerator, NvidiaControlPanelLines) {
   EXPECT_FALSE(has(d.xml, "display_board"));
   EXPECT_TRUE(has(d.xml, "sli_rendering_mode=\"AFR\"\n\t\t/>\n\t</graphics_controller>"));
   s.controlPanel.coreTemperature = 0;
-  const ReportDocuments none = BuildReport(s, f.app);
+  const ReportDocuments none = BuildReport(s, f.sources());
   EXPECT_FALSE(has(none.text, "NVIDIA Control Panel"));
 }
 
@@ -530,13 +533,13 @@ TEST(ReportGenerator, NvidiaControlPanelLines) {
 TEST(ReportGenerator, LinkSectionsOnlyWhenChosenAndReviewsMatchTheModel) {
   ReportSnapshot s = nvidiaSnapshot();
   AppFixture f;
-  const ReportDocuments without = BuildReport(s, f.app);
+  const ReportDocuments without = BuildReport(s, f.sources());
   EXPECT_FALSE(has(without.text, "Related Graphics"));
   EXPECT_EQ(without.xml.substr(without.xml.size() - 24), "\n\t</graphics_controller>");
 
   f.app.driverLinks = DriverLinksFor(1);
   f.app.reviewLinks = ReviewLinksFor(1);
-  const ReportDocuments with = BuildReport(s, f.app);
+  const ReportDocuments with = BuildReport(s, f.sources());
   EXPECT_EQ(countOf(with.xml, "<driver url="), static_cast<std::size_t>(WebLinkRowCount(f.app.driverLinks)));
   const std::vector<const WebLinkRow*> reviews =
       MatchingReviewRows(f.app.reviewLinks, ReviewSubject(s.modelName.c_str(), s.glRenderer.c_str()));
@@ -551,27 +554,37 @@ TEST(ReportGenerator, LinkSectionsOnlyWhenChosenAndReviewsMatchTheModel) {
 
 TEST(ReportGenerator, StoringTwiceKeepsOneCopyAndGrowsTheBuffers) {
   AppFixture f;
-  f.app.reportText = static_cast<char*>(std::calloc(kReportBufferSize, 1));
-  f.app.reportXml = static_cast<char*>(std::calloc(kReportBufferSize, 1));
+  ReportStore store;
+  store.reserve();
+  EXPECT_GE(store.text().capacity(), kReportBufferSize);
+  EXPECT_GE(store.xml().capacity(), kReportBufferSize);
+  EXPECT_TRUE(store.text().empty());
+  EXPECT_FALSE(store.generated());
   ReportSnapshot s = nvidiaSnapshot();
-  const ReportDocuments first = BuildReport(s, f.app);
-  const ReportDocuments second = BuildReport(s, f.app);
+  const ReportDocuments first = BuildReport(s, f.sources());
+  const ReportDocuments second = BuildReport(s, f.sources());
   EXPECT_EQ(first.text, second.text);
   EXPECT_EQ(first.xml, second.xml);
-  ASSERT_TRUE(StoreReport(f.app, first));
-  ASSERT_TRUE(StoreReport(f.app, second));
-  EXPECT_EQ(std::string(f.app.reportText, f.app.reportTextLength), first.text);
-  EXPECT_EQ(std::strlen(f.app.reportText), first.text.size());
-  EXPECT_EQ(std::string(f.app.reportXml, f.app.reportXmlLength), first.xml);
+  ASSERT_TRUE(store.store(first));
+  ASSERT_TRUE(store.store(second));
+  EXPECT_EQ(store.text(), first.text);
+  EXPECT_EQ(std::strlen(store.text().c_str()), first.text.size());
+  EXPECT_EQ(store.xml(), first.xml);
 
   // A report larger than the start-up buffers is kept whole.
   for (int i = 0; i < 5000; ++i) s.extensions.push_back("GL_EXT_long_extension_name_" + std::to_string(i));
-  const ReportDocuments big = BuildReport(s, f.app);
+  const ReportDocuments big = BuildReport(s, f.sources());
   ASSERT_GT(big.text.size(), kReportBufferSize);
-  ASSERT_TRUE(StoreReport(f.app, big));
-  EXPECT_EQ(std::string(f.app.reportText, f.app.reportTextLength), big.text);
-  EXPECT_EQ(std::string(f.app.reportXml, f.app.reportXmlLength), big.xml);
-  EXPECT_EQ(f.app.reportXml[f.app.reportXmlLength], '\0');
+  ASSERT_TRUE(store.store(big));
+  EXPECT_EQ(store.text(), big.text);
+  EXPECT_EQ(store.xml(), big.xml);
+  EXPECT_EQ(store.xml().c_str()[store.xml().size()], '\0');
+
+  store.markGenerated();
+  EXPECT_TRUE(store.generated());
+  store.release();
+  EXPECT_TRUE(store.text().empty());
+  EXPECT_TRUE(store.xml().empty());
 }
 
 TEST(ReportGenerator, LargeReportIsBuiltQuickly) {
@@ -581,7 +594,7 @@ TEST(ReportGenerator, LargeReportIsBuiltQuickly) {
   f.addCuda(2);
   f.addOpenCl(4, 40, "dev");
   const auto start = std::chrono::steady_clock::now();
-  const ReportDocuments d = BuildReport(s, f.app);
+  const ReportDocuments d = BuildReport(s, f.sources());
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("BuildReport, 3000 extensions, 4 OpenCL devices: %.2f ms (%zu + %zu bytes)\n", ms,

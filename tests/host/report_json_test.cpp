@@ -13,9 +13,9 @@
 #include "karvex/opengl_capability_table.h"
 #include "karvex/vulkan_traits.h"
 #include "orvanta/app/command_line.h"
-#include "orvanta/app/json_value.h"
-#include "orvanta/app/report_compare.h"
-#include "orvanta/app/report_json.h"
+#include "orvanta/app/report/json_value.h"
+#include "orvanta/app/report/report_compare.h"
+#include "orvanta/app/report/report_json.h"
 
 namespace {
 

@@ -8,10 +8,9 @@
 
 #include "karvex/vulkan_info_lines.h"
 #include "karvex/vulkan_traits.h"
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/report_generator.h"
-#include "orvanta/app/report_vulkan.h"
-#include "orvanta/app/vulkan_page_texts.h"
+#include "orvanta/app/pages/vulkan_page_texts.h"
+#include "orvanta/app/report/report_generator.h"
+#include "orvanta/app/report/report_vulkan.h"
 #include "orvanta/resources/vulkan_page_ids.h"
 
 using namespace Karvexnm;
@@ -147,13 +146,14 @@ TEST(VulkanReport, TextAndXmlSectionWithTheMarkAndEscaping) {
 TEST(VulkanReport, BuildReportWritesTheSectionOnlyWithASnapshot) {
   ReportSnapshot rs;
   rs.hasDriver = true;
-  AppContext app{};
-  ApplyDefaultValues(app);
-  const std::string without = BuildReport(rs, app).text;
+  const ComputeInventory compute{};
+  ReportSources sources{};
+  sources.compute = &compute;
+  const std::string without = BuildReport(rs, sources).text;
   EXPECT_EQ(without.find("Vulkan"), std::string::npos);
   const VulkanSnapshot s = snapshot();
-  app.vulkan = &s;
-  const ReportDocuments with = BuildReport(rs, app);
+  sources.vulkan = &s;
+  const ReportDocuments with = BuildReport(rs, sources);
   const std::size_t at = with.text.find("[ Vulkan Capabilities ]");
   ASSERT_NE(at, std::string::npos);
   // Inside the graphics controller element of the XML.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/web_link_table.h"
+#include "orvanta/app/online/web_link_table.h"
 
 namespace {
 

@@ -10,24 +10,24 @@ namespace testsupport {
 
 // Square demo windows of `side` pixels; the OpenCL list as the demo list.
 inline void ApplyClDemoTestSettings(int side) {
-  gApp.demoWindowWidth = side;
-  gApp.demoWindowHeight = side;
-  gApp.clParticlesCpu = 20000;
-  gApp.clParticlesGpu = 20000;
-  gApp.clJuliaRttSize = 64;
-  gApp.clJuliaAnimated = 1;
-  gApp.clDemoGlInterop = 0;
-  gApp.clDemoExplicitWorkgroupSize = 1;
-  gApp.clParticlesSin = 0;
-  gApp.clDemoUseLocalMem = 0;
-  gApp.clSurfaceSegsX = 100;
-  gApp.clSurfaceSegsZ = 50;
-  gApp.clKernelWorkload = 0;
-  gApp.clKernelWorkloadMad = 0;
-  gApp.clKernelWorkloadSinCheck = 0;
-  gApp.clDemoNativeSin = 1;
-  gApp.glRenderInClDemos = 1;
-  gApp.demoList = ClDemoList();
+  gApp.demoSettings.demoWindowWidth = side;
+  gApp.demoSettings.demoWindowHeight = side;
+  gApp.demoSettings.clParticlesCpu = 20000;
+  gApp.demoSettings.clParticlesGpu = 20000;
+  gApp.demoSettings.clJuliaRttSize = 64;
+  gApp.demoSettings.clJuliaAnimated = 1;
+  gApp.demoSettings.clDemoGlInterop = 0;
+  gApp.demoSettings.clDemoExplicitWorkgroupSize = 1;
+  gApp.demoSettings.clParticlesSin = 0;
+  gApp.demoSettings.clDemoUseLocalMem = 0;
+  gApp.demoSettings.clSurfaceSegsX = 100;
+  gApp.demoSettings.clSurfaceSegsZ = 50;
+  gApp.demoSettings.clKernelWorkload = 0;
+  gApp.demoSettings.clKernelWorkloadMad = 0;
+  gApp.demoSettings.clKernelWorkloadSinCheck = 0;
+  gApp.demoSettings.clDemoNativeSin = 1;
+  gApp.demoSettings.glRenderInClDemos = 1;
+  gApp.launch.demoList = ClDemoList();
 }
 
 }  // namespace testsupport

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute_queries.h"
+#include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_records.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/engine/engine_demos.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
@@ -61,7 +61,7 @@ class AllDemosEnvironment : public testing::Environment {
   void SetUp() override { gOwner = testsupport::StartDemoTestProcess("all demos test owner"); }
   void TearDown() override {
     testsupport::EndDemoTestProcess(gOwner);
-    ReleaseOpenCl();
+    ReleaseOpenCl(gApp.compute);
   }
 };
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new AllDemosEnvironment);
@@ -108,10 +108,10 @@ class AllDemos : public testing::Test {
 };
 
 TEST_F(AllDemos, OpenGlEntriesShowFrames) {
-  gApp.demoWindowWidth = kWindowW;
-  gApp.demoWindowHeight = kWindowH;
+  gApp.demoSettings.demoWindowWidth = kWindowW;
+  gApp.demoSettings.demoWindowHeight = kWindowH;
   for (std::size_t entry = 0; entry < kGlDemoCount; ++entry) {
-    gApp.demoList = GlDemoList();
+    gApp.launch.demoList = GlDemoList();
     const std::string title = GlDemoList()[entry].title;
     HWND window = nullptr;
     ASSERT_TRUE(StartGlDemo(gOwner, &GlDemoSlot(entry), static_cast<std::int32_t>(entry),
@@ -127,12 +127,12 @@ TEST_F(AllDemos, OpenGlEntriesShowFrames) {
 // 64-bit build only (PoCL's CPU device): each OpenCL demo kind on the CPU
 // shows frames; on the GPU it is refused, as there is no GPU device.
 TEST_F(AllDemos, OpenClEntriesShowFramesOnTheCpuAndRefuseTheGpu) {
-  if (ClPlatformCount(gApp) == 0) QueryOpenCl();
-  ASSERT_GE(ClPlatformCount(gApp), 1) << "no OpenCL platform (PoCL expected)";
+  if (ClPlatformCount(gApp.compute) == 0) QueryOpenCl(gApp.compute);
+  ASSERT_GE(ClPlatformCount(gApp.compute), 1) << "no OpenCL platform (PoCL expected)";
   const std::size_t before = RunningDemoCount();
   for (std::size_t index = 0; index < kClDemoCount; ++index) {
     testsupport::ApplyClDemoTestSettings(kWindowW);
-    gApp.demoWindowHeight = kWindowH;
+    gApp.demoSettings.demoWindowHeight = kWindowH;
     const std::string title = ClDemoList()[index].title;
     const auto kind = static_cast<ClDemoKind>(index / 2);
     const int deviceType = index % 2 == 0 ? 4 : 2;

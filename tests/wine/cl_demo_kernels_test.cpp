@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "compute/cl_entry_points.h"
+#include "compute/compute_queries.h"
+#include "compute/compute_traits.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_traits.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_demos_rules.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_kernel_source.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
 
@@ -36,7 +36,7 @@ class KernelRun {
     request.deviceType = CL_DEVICE_TYPE_CPU;
     request.embeddedSource = source;
     request.kernelName = kernel;
-    result_ = ClDemoSetup(gApp, request, cl);
+    result_ = ClDemoSetup(gApp.compute, gApp.demoSettings, request, cl);
   }
   ~KernelRun() {
     for (cl_mem m : mems_) clReleaseMemObject(m);
@@ -86,12 +86,12 @@ class ClKernels : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     ApplyDefaultValues(gApp);
-    QueryOpenCl();
+    QueryOpenCl(gApp.compute);
   }
-  static void TearDownTestSuite() { ReleaseOpenCl(); }
+  static void TearDownTestSuite() { ReleaseOpenCl(gApp.compute); }
   void SetUp() override {
-    ASSERT_GE(ClPlatformCount(gApp), 1) << "no OpenCL platform (PoCL expected)";
-    gApp.clDemoExplicitWorkgroupSize = 1;
+    ASSERT_GE(ClPlatformCount(gApp.compute), 1) << "no OpenCL platform (PoCL expected)";
+    gApp.demoSettings.clDemoExplicitWorkgroupSize = 1;
   }
 };
 

@@ -18,20 +18,20 @@
 #include <string>
 #include <vector>
 
+#include "compute/cl_api.h"
+#include "compute/compute_queries.h"
+#include "compute/compute_traits.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_queries.h"
-#include "orvanta/app/compute_traits.h"
 #include "orvanta/demos/cldemos/cl_demos_rules.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/gl3demos/gl3_demos.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
-#include "orvanta/demos/opencl/cl_api.h"
 #include "tests/support/box_closer.h"
 #include "tests/support/cl_demo_settings.h"
-#include "tests/support/message_pump.h"
-#include "tests/support/frame_picture.h"
-#include "tests/support/win_process.h"
 #include "tests/support/demo_test_process.h"
+#include "tests/support/frame_picture.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/win_process.h"
 #include "tevrin/maravel.h"
 
 namespace {
@@ -137,11 +137,11 @@ class ClDemoEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     gOwner = testsupport::StartDemoTestProcess("cl demos test owner", false);
-    gApp.demoList = ClDemoList();
+    gApp.launch.demoList = ClDemoList();
   }
   void TearDown() override {
     StopAllDemos(kDemoShutdownWaitMs);
-    ReleaseOpenCl();  // before the engine and the owner go
+    ReleaseOpenCl(gApp.compute);  // before the engine and the owner go
     testsupport::EndDemoTestProcess(gOwner);
   }
 };
@@ -160,7 +160,7 @@ class ClDemoCase : public testing::Test {
     PumpFor(100);
   }
   static void UseRuntime(const char* scenario) {
-    ReleaseOpenCl();
+    ReleaseOpenCl(gApp.compute);
     if (scenario != nullptr) {
       char folder[MAX_PATH] = {};
       GetModuleFileNameA(nullptr, folder, MAX_PATH);
@@ -168,7 +168,7 @@ class ClDemoCase : public testing::Test {
       path = path.substr(0, path.find_last_of('\\') + 1) + "scenarios\\" + scenario;
       SetEnvironmentVariableA("ORVANTA_SCENARIO", path.c_str());
     }
-    QueryOpenCl();
+    QueryOpenCl(gApp.compute);
   }
   // Starts the kind on the device type; the window, or null.
   HWND Start(ClDemoKind kind, int deviceType) {
@@ -209,8 +209,8 @@ class ClDemosPocl : public ClDemoCase {
  protected:
   void SetUp() override {
     ClDemoCase::SetUp();
-    if (ClPlatformCount(gApp) == 0) UseRuntime(nullptr);
-    ASSERT_GE(ClPlatformCount(gApp), 1) << "no OpenCL platform (PoCL expected)";
+    if (ClPlatformCount(gApp.compute) == 0) UseRuntime(nullptr);
+    ASSERT_GE(ClPlatformCount(gApp.compute), 1) << "no OpenCL platform (PoCL expected)";
   }
 };
 
@@ -222,8 +222,8 @@ void PutCursor(HWND window, int x, int y) {
   ClientToScreen(window, &p);
   SetCursorPos(p.x, p.y);
   PumpFor(100);
-  gApp.demoMouseX = x;
-  gApp.demoMouseY = y;
+  gApp.launch.demoMouseX = x;
+  gApp.launch.demoMouseY = y;
 }
 
 TEST_F(ClDemosPocl, ParticlesGatherAroundTheMouseAndTitleTheirRate) {
@@ -282,7 +282,7 @@ TEST_F(ClDemosPocl, ParticlesFillTheCentreOnceTheMouseLeavesIt) {
 }
 
 TEST_F(ClDemosPocl, JuliaStillFramesAreEqualAndTheCentreIsLit) {
-  gApp.clJuliaAnimated = 0;
+  gApp.demoSettings.clJuliaAnimated = 0;
   HWND window = Start(ClDemoKind::JuliaSet, 2);
   ASSERT_NE(window, nullptr);
   RunUntilTitled(ClDemoKind::JuliaSet, window, " - OpenCL CPU - 4D Quaternion Julia - FPS=", 5);
@@ -307,7 +307,7 @@ TEST_F(ClDemosPocl, JuliaAnimatedFramesChange) {
 class PostFxKernels : public ClDemosPocl, public testing::WithParamInterface<int> {};
 
 TEST_P(PostFxKernels, TheBlurredTorusOnGrey) {
-  gApp.clDemoUseLocalMem = static_cast<std::uint8_t>(GetParam());
+  gApp.demoSettings.clDemoUseLocalMem = static_cast<std::uint8_t>(GetParam());
   ApplyClDemoTestSettings(GetParam() != 0 ? 203 : 200);
   HWND window = Start(ClDemoKind::PostFx, 2);
   ASSERT_NE(window, nullptr);
@@ -315,7 +315,7 @@ TEST_P(PostFxKernels, TheBlurredTorusOnGrey) {
   const int seen = gFrame.frames.load();
   ASSERT_TRUE(PumpUntil([&] { return gFrame.frames.load() >= seen + 2; }, 60000));
   Stop(ClDemoKind::PostFx);
-  gApp.clDemoUseLocalMem = 0;
+  gApp.demoSettings.clDemoUseLocalMem = 0;
   SaveShot(GetParam() != 0 ? "postfx-local" : "postfx");
   if (GetParam() != 0) {
     EXPECT_NE(ClDemoSlot(ClDemoKind::PostFx).clientWidth % 16, 0);
@@ -346,12 +346,12 @@ TEST_F(ClDemosPocl, DeformerDrawsAMovingSurfaceOnGrey) {
 }
 
 TEST_F(ClDemosPocl, DeformerWithoutDrawingShowsOnlyGreyTheLogoAndTheRate) {
-  gApp.glRenderInClDemos = 0;
+  gApp.demoSettings.glRenderInClDemos = 0;
   HWND window = Start(ClDemoKind::SurfaceDeformer, 2);
   ASSERT_NE(window, nullptr);
   RunUntilTitled(ClDemoKind::SurfaceDeformer, window, " - OpenCL CPU - Surface Deformer - FPS=", 4);
   Stop(ClDemoKind::SurfaceDeformer);
-  gApp.glRenderInClDemos = 1;
+  gApp.demoSettings.glRenderInClDemos = 1;
   EXPECT_EQ(gFrame.offGrey.load(), 0) << "something besides the logo was drawn";
   EXPECT_EQ(gFrame.distinctChecksums.load(), 0);
 }
@@ -423,11 +423,11 @@ TEST_F(ClDemosPocl, FiguresFrameRatesAt640x480) {
   ApplyDefaultValues(gApp);
   gApp.instance = GetModuleHandleA(nullptr);
   ApplyClDemoTestSettings(640);
-  gApp.demoWindowHeight = 480;
-  gApp.clParticlesCpu = 1000000;
-  gApp.clJuliaRttSize = 512;
-  gApp.clSurfaceSegsX = 511;
-  gApp.clSurfaceSegsZ = 511;
+  gApp.demoSettings.demoWindowHeight = 480;
+  gApp.demoSettings.clParticlesCpu = 1000000;
+  gApp.demoSettings.clJuliaRttSize = 512;
+  gApp.demoSettings.clSurfaceSegsX = 511;
+  gApp.demoSettings.clSurfaceSegsZ = 511;
   UseRuntime(nullptr);
   for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
                           ClDemoKind::SurfaceDeformer}) {
@@ -449,7 +449,7 @@ class ClDemosNoPlatform : public ClDemoCase {};
 
 TEST_F(ClDemosNoPlatform, EveryEntryIsRefused) {
   UseRuntime(nullptr);
-  ASSERT_EQ(ClPlatformCount(gApp), 0);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 0);
   for (ClDemoKind kind : {ClDemoKind::Particles, ClDemoKind::JuliaSet, ClDemoKind::PostFx,
                           ClDemoKind::SurfaceDeformer}) {
     for (int type : {4, 2}) {
@@ -492,13 +492,13 @@ class ClDemosSharing : public ClDemoCase {
  protected:
   void SetUp() override {
     ClDemoCase::SetUp();
-    gApp.clDemoGlInterop = 1;
+    gApp.demoSettings.clDemoGlInterop = 1;
   }
 };
 
 TEST_F(ClDemosSharing, ParticlesAcquireRunFinishAndReleaseEveryFrame) {
   UseRuntime("opencl-gl-sharing.ini");
-  ASSERT_EQ(ClPlatformCount(gApp), 1);
+  ASSERT_EQ(ClPlatformCount(gApp.compute), 1);
   TakeEvents();
   HWND window = Start(ClDemoKind::Particles, 2);
   ASSERT_NE(window, nullptr);
@@ -526,7 +526,7 @@ TEST_F(ClDemosSharing, ParticlesAcquireRunFinishAndReleaseEveryFrame) {
 
 TEST_F(ClDemosSharing, WithoutInteropTheParticlesTravelThroughHostMemory) {
   UseRuntime("opencl-gl-sharing.ini");
-  gApp.clDemoGlInterop = 0;
+  gApp.demoSettings.clDemoGlInterop = 0;
   TakeEvents();
   HWND window = Start(ClDemoKind::Particles, 2);
   ASSERT_NE(window, nullptr);
@@ -575,10 +575,10 @@ TEST_F(ClDemosSharing, JuliaCopiesIntoTheSharedTextureBetweenAcquireAndRelease) 
 
 TEST_F(ClDemosSharing, DeformerCheckKernelReadsOneFloatPerVertexWhenASineWorkloadIsSet) {
   UseRuntime("opencl-gl-sharing.ini");
-  gApp.clKernelWorkloadSinCheck = 1;
-  gApp.clKernelWorkload = 2;
+  gApp.demoSettings.clKernelWorkloadSinCheck = 1;
+  gApp.demoSettings.clKernelWorkload = 2;
   for (int workload : {2, 0}) {
-    gApp.clKernelWorkload = workload;
+    gApp.demoSettings.clKernelWorkload = workload;
     TakeEvents();
     ResetFrames();
     HWND window = Start(ClDemoKind::SurfaceDeformer, 2);
@@ -614,20 +614,20 @@ TEST_F(ClDemosSharing, AFailedDeformerRunEndsTheDemoBeforeAnyReadBack) {
 
 TEST_F(ClDemosSharing, SizesBeyondTheDeviceAreRefusedWithTheirNumbers) {
   UseRuntime("opencl-small-device.ini");
-  gApp.clDemoGlInterop = 0;
-  gApp.clParticlesCpu = 1000000;
+  gApp.demoSettings.clDemoGlInterop = 0;
+  gApp.demoSettings.clParticlesCpu = 1000000;
   ASSERT_NE(Start(ClDemoKind::Particles, 2), nullptr);
   EXPECT_EQ(DemoError(ClDemoKind::Particles),
             "The OpenCL particle state buffer of 32000000 bytes is larger than the OpenCL CPU "
             "device allows (1048576 bytes).\n\rBye...");
-  gApp.clJuliaRttSize = 1024;  // 4 MB: within the host, beyond the device
+  gApp.demoSettings.clJuliaRttSize = 1024;  // 4 MB: within the host, beyond the device
   ASSERT_NE(Start(ClDemoKind::JuliaSet, 2), nullptr);
   EXPECT_EQ(DemoError(ClDemoKind::JuliaSet),
             "The OpenCL Julia image buffer of 4194304 bytes is larger than the OpenCL CPU "
             "device allows (1048576 bytes).\n\rBye...");
   // 4096 x 4096 segments: 16785409 vertices of 16 bytes.
-  gApp.clSurfaceSegsX = 4096;
-  gApp.clSurfaceSegsZ = 4096;
+  gApp.demoSettings.clSurfaceSegsX = 4096;
+  gApp.demoSettings.clSurfaceSegsZ = 4096;
   ASSERT_NE(Start(ClDemoKind::SurfaceDeformer, 2), nullptr);
   EXPECT_EQ(DemoError(ClDemoKind::SurfaceDeformer),
             "The OpenCL surface vertex buffer of 268566544 bytes is larger than the OpenCL CPU "

@@ -133,9 +133,9 @@ class LauncherEnvironment : public testing::Environment {
   void SetUp() override {
     // The demo windows' owner, as the main dialog is in the program.
     gOwner = testsupport::StartDemoTestProcess("demo launcher test owner", false);
-    gApp.demoWindowWidth = kWindowSide;
-    gApp.demoWindowHeight = kWindowSide;
-    gApp.demoList = GlDemoList();
+    gApp.demoSettings.demoWindowWidth = kWindowSide;
+    gApp.demoSettings.demoWindowHeight = kWindowSide;
+    gApp.launch.demoList = GlDemoList();
   }
   void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }
 };
@@ -149,9 +149,9 @@ class DemoLauncher : public testing::Test {
     gProbe.affinity = 0;
     SetStandInFrameHook(ProbeFrame);
     SetStandInSetupHook(nullptr);
-    gApp.demoList = GlDemoList();
-    gApp.demoWindowWidth = kWindowSide;
-    gApp.demoWindowHeight = kWindowSide;
+    gApp.launch.demoList = GlDemoList();
+    gApp.demoSettings.demoWindowWidth = kWindowSide;
+    gApp.demoSettings.demoWindowHeight = kWindowSide;
   }
   void TearDown() override {
     SetStandInSetupHook(nullptr);
@@ -287,7 +287,7 @@ class StandInForms : public DemoLauncher, public testing::WithParamInterface<For
 TEST_P(StandInForms, StartsDrawsKeepsStatisticsAndStops) {
   const FormCase& c = GetParam();
   DemoSlot& slot = GlDemoSlot(c.entry);
-  const std::int32_t startsBefore = gApp.engineDemoStarts;
+  const std::int32_t startsBefore = gApp.launch.engineDemoStarts;
   const double t0 = NowMs();
   HWND window = Start(c.entry);
   ASSERT_NE(window, nullptr);
@@ -350,20 +350,20 @@ TEST_P(StandInForms, StartsDrawsKeepsStatisticsAndStops) {
   DWORD_PTR processMask = 0, systemMask = 0;
   GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask);
   if (c.engine) {
-    EXPECT_EQ(gApp.engineDemoStarts, startsBefore + 1);
+    EXPECT_EQ(gApp.launch.engineDemoStarts, startsBefore + 1);
     // A mask outside the process's own leaves the thread as it was.
     const std::uint32_t mask = EngineDemoAffinityMask(startsBefore, gApp.processorCount);
     EXPECT_EQ(gProbe.affinity.load(),
               (mask & ~processMask) == 0 ? mask : static_cast<std::uint32_t>(processMask));
   } else {
-    EXPECT_EQ(gApp.engineDemoStarts, startsBefore);
+    EXPECT_EQ(gApp.launch.engineDemoStarts, startsBefore);
     EXPECT_EQ(gProbe.affinity.load(), static_cast<std::uint32_t>(processMask));
   }
 
   // The mouse position over any demo window is kept for the demos.
   SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(12, 34));
-  EXPECT_EQ(gApp.demoMouseX, 12);
-  EXPECT_EQ(gApp.demoMouseY, 34);
+  EXPECT_EQ(gApp.launch.demoMouseX, 12);
+  EXPECT_EQ(gApp.launch.demoMouseY, 34);
 
   HANDLE thread = ThreadOf(slot);
   ASSERT_NE(thread, nullptr);
@@ -430,8 +430,8 @@ TEST_F(DemoLauncher, RefusedStartsCreateNothing) {
 }
 
 TEST_F(DemoLauncher, SizeBelowTheMinimumIsRaised) {
-  gApp.demoWindowWidth = 0;  // what a non-numeric entry gives
-  gApp.demoWindowHeight = -5;
+  gApp.demoSettings.demoWindowWidth = 0;  // what a non-numeric entry gives
+  gApp.demoSettings.demoWindowHeight = -5;
   HWND window = Start(kKitEntry);
   ASSERT_NE(window, nullptr);
   RECT r{};
@@ -744,7 +744,8 @@ TEST_F(DemoLauncher, TwoDemosAtOnceKeepSeparateFrameTimeRecords) {
   ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
   const std::string folder = std::string(temp) + "orvanta_frametimes_" + std::to_string(GetCurrentProcessId());
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  std::snprintf(gApp.frameTimesFolder, sizeof gApp.frameTimesFolder, "%s", folder.c_str());
+  std::snprintf(gApp.launch.frameTimesFolder, sizeof gApp.launch.frameTimesFolder, "%s",
+                folder.c_str());
   const std::size_t entries[2] = {kKitEntry, 10};
   DemoSlot* slots[2] = {&GlDemoSlot(entries[0]), &GlDemoSlot(entries[1])};
   ASSERT_NE(Start(entries[0]), nullptr);
@@ -754,7 +755,7 @@ TEST_F(DemoLauncher, TwoDemosAtOnceKeepSeparateFrameTimeRecords) {
   ASSERT_TRUE(StopDemo(*slots[0]));
   PumpFor(200);
   ASSERT_TRUE(StopDemo(*slots[1]));
-  gApp.frameTimesFolder[0] = '\0';
+  gApp.launch.frameTimesFolder[0] = '\0';
   for (int i = 0; i < 2; ++i) {
     const DemoSlot& slot = *slots[i];
     ASSERT_EQ(slot.statsValid.load(), 1) << i;

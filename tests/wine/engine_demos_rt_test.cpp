@@ -143,9 +143,9 @@ class RtEnvironment : public testing::Environment {
       }
     }
     gOwner = testsupport::StartDemoTestProcess("render target demos test owner");
-    gApp.demoWindowWidth = gOuterW;
-    gApp.demoWindowHeight = gOuterH;
-    gApp.demoList = GlDemoList();
+    gApp.demoSettings.demoWindowWidth = gOuterW;
+    gApp.demoSettings.demoWindowHeight = gOuterH;
+    gApp.launch.demoList = GlDemoList();
     gBaseline = LiveNow();
   }
   void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }
@@ -358,8 +358,8 @@ TEST_F(RtDemos, RenderTargetsAreCheckedWhenMade) {
 // Frame rates of both demos in 640 x 480 windows, over five statistics
 // windows after the first (not a ctest entry: figures for a person).
 TEST_F(RtDemos, FiguresFrameRatesAt640x480) {
-  gApp.demoWindowWidth = 640;
-  gApp.demoWindowHeight = 480;
+  gApp.demoSettings.demoWindowWidth = 640;
+  gApp.demoSettings.demoWindowHeight = 480;
   for (std::size_t entry : {kShadowsEntry, kHdrEntry}) {
     HWND window = Start(entry);
     ASSERT_NE(window, nullptr);
@@ -371,8 +371,8 @@ TEST_F(RtDemos, FiguresFrameRatesAt640x480) {
                 slot.fpsMax.load(), slot.fpsAvg.load(), slot.fpsSamples.load());
     Stop(entry, window);
   }
-  gApp.demoWindowWidth = gOuterW;
-  gApp.demoWindowHeight = gOuterH;
+  gApp.demoSettings.demoWindowWidth = gOuterW;
+  gApp.demoSettings.demoWindowHeight = gOuterH;
 }
 
 // ---- Refusals under MESA_EXTENSION_OVERRIDE (separate test entries) ----

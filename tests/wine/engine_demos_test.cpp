@@ -180,9 +180,9 @@ class EngineEnvironment : public testing::Environment {
     }
     // The library's feature flags decide what the demos use (OpenGL 2.0, 1.2).
     gOwner = testsupport::StartDemoTestProcess("engine demos test owner");
-    gApp.demoWindowWidth = gOuterW;
-    gApp.demoWindowHeight = gOuterH;
-    gApp.demoList = GlDemoList();
+    gApp.demoSettings.demoWindowWidth = gOuterW;
+    gApp.demoSettings.demoWindowHeight = gOuterH;
+    gApp.launch.demoList = GlDemoList();
     gBaseline = Maravel_nsp::mvCountLiveObjects();
   }
   void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }

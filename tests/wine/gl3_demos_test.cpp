@@ -191,9 +191,9 @@ class Gl3Environment : public testing::Environment {
  public:
   void SetUp() override {
     gOwner = testsupport::StartDemoTestProcess("gl3 demos test owner", false);
-    gApp.demoWindowWidth = kWindowSide;
-    gApp.demoWindowHeight = kWindowSide;
-    gApp.demoList = GlDemoList();
+    gApp.demoSettings.demoWindowWidth = kWindowSide;
+    gApp.demoSettings.demoWindowHeight = kWindowSide;
+    gApp.launch.demoList = GlDemoList();
   }
   void TearDown() override { testsupport::EndDemoTestProcess(gOwner); }
 };
@@ -204,7 +204,7 @@ class Gl3Demos : public testing::Test {
   void SetUp() override {
     Reset();
     SetGl3DemoFrameHook(AnalyseFrame);
-    gApp.demoList = GlDemoList();
+    gApp.launch.demoList = GlDemoList();
   }
   void TearDown() override {
     SetGl3DemoFrameHook(nullptr);

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <string>
 
+#include "compute/compute_records.h"
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/gpu_page_texts.h"
-#include "orvanta/app/gpu_page_win32.h"
-#include "orvanta/app/physx_probe.h"
+#include "orvanta/app/pages/gpu_page_fill_win32.h"
+#include "orvanta/app/pages/gpu_page_texts.h"
+#include "orvanta/app/pages/physx_probe.h"
 #include "orvanta/resources/gpu_page_ids.h"
 #include "tests/support/win_process.h"
 
@@ -75,7 +75,7 @@ TEST(GpuPageDialog, NoDriverFill) {
   s.hasDriver = false;
   s.glMajor = 4;
   s.glMinor = 5;
-  const GpuPageFill fill = GpuPageNoDriverFillFor(s, app, false);
+  const GpuPageFill fill = GpuPageNoDriverFillFor(s, app.compute, app.physxVersion, false);
   Page page(fill);
   ASSERT_NE(page.dlg, nullptr) << GetLastError();
   EXPECT_EQ(page.text(IDC_GPU_DRIVERS), "No graphics driver detected!");
@@ -112,7 +112,7 @@ TEST(GpuPageDialog, AtiFillLeavesTheShaderClockAsCreated) {
   s.maxMemoryClockMhz = 1200;
   s.maxShaderClockMhz = 999;
   s.maxGpuVoltage = 1.263f;
-  const GpuPageFill fill = GpuPageFillFor(s, app, true);
+  const GpuPageFill fill = GpuPageFillFor(s, app.compute, app.physxVersion, true);
   Page page(fill);
   ASSERT_NE(page.dlg, nullptr);
   EXPECT_EQ(page.text(IDC_GPU_CARD_GROUP), "Main video card - CrossFire disabled - 1 adapter(s)");

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "orvanta/app/engine_lock_wait_win32.h"
-#include "orvanta/app/http_client_win32.h"
+#include "orvanta/app/online/engine_lock_wait_win32.h"
+#include "orvanta/app/online/http_client_win32.h"
 #include "tests/e2e/loopback_http_server.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "karvex/opengl_feature_flags.h"
-#include "orvanta/app/opengl_page_texts.h"
-#include "orvanta/app/opengl_page_win32.h"
+#include "orvanta/app/pages/opengl_page_fill_win32.h"
+#include "orvanta/app/pages/opengl_page_texts.h"
 #include "orvanta/resources/opengl_page_ids.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orvanta/app/stopwatch.h"
+#include "orvanta/shared/stopwatch.h"
 
 namespace {
 

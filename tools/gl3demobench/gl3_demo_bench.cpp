@@ -16,10 +16,10 @@
 #include <cstring>
 
 #include "orvanta/app/app_context.h"
-#include "orvanta/app/stopwatch.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
+#include "orvanta/shared/stopwatch.h"
 #include "tevrin/maravel.h"
 
 namespace {
@@ -42,9 +42,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   gApp.instance = instance;
   InitializeCriticalSection(&gApp.engineLock);
   gApp.processorCount = 1;
-  gApp.demoWindowWidth = __argc > 3 ? std::atoi(__argv[3]) : 640;
-  gApp.demoWindowHeight = __argc > 4 ? std::atoi(__argv[4]) : 480;
-  gApp.demoList = GlDemoList();
+  gApp.demoSettings.demoWindowWidth = __argc > 3 ? std::atoi(__argv[3]) : 640;
+  gApp.demoSettings.demoWindowHeight = __argc > 4 ? std::atoi(__argv[4]) : 480;
+  gApp.launch.demoList = GlDemoList();
   StopwatchClock pinning = SystemStopwatchClock();
   pinning.pinsReadings = AlwaysPin;
   if (__argc > 5 && std::strcmp(__argv[5], "pin") == 0) SetStopwatchClock(&pinning);

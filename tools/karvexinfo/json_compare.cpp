@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "orvanta/app/report_compare.h"
+#include "orvanta/app/report/report_compare.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace karvexinfo {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "karvex/Karvex.h"
-#include "orvanta/app/report_json_win32.h"
+#include "orvanta/app/report/report_json_win32.h"
 #include "tools/karvexinfo/info_print.h"
 
 namespace karvexinfo {

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compute/cl_api.h"
 #include "orvanta/demos/cldemos/cl_demos_rules.h"
 #include "orvanta/demos/gl3kit/gl_window.h"
 #include "orvanta/demos/gl3kit/logo_overlay.h"
 #include "orvanta/demos/launcher/demo_slot.h"
-#include "orvanta/demos/opencl/cl_api.h"
 
 // Loads and releases "OpenCL.dll": false (after the error box "Oooooops!
 // OpenCL is not installed on this system...") when it cannot be loaded.

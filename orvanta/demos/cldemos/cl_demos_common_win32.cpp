@@ -2,20 +2,19 @@
 
 #include <cstdio>
 
-#include "orvanta/app/messages.h"
+#include "compute/cl_entry_points.h"
+#include "compute/compute_runtimes.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/launcher/demo_frame.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
+#include "orvanta/shared/messages.h"
 
 bool CheckOpenClRuntime() {
-  HMODULE runtime = LoadLibraryA("OpenCL.dll");
-  if (runtime == nullptr) {
+  if (!OpenClRuntimePresent()) {
     ShowError("%s", kNoOpenClRuntimeText);
     return false;
   }
-  FreeLibrary(runtime);
   return true;
 }
 

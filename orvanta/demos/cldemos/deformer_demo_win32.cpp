@@ -9,14 +9,14 @@
 #include <new>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/messages.h"
+#include "compute/cl_entry_points.h"
+#include "compute/compute_records.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_demos_shaders.h"
 #include "orvanta/demos/cldemos/cl_kit_surface.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/glsl_program.h"
@@ -24,8 +24,8 @@
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ cl_int RunDeformer(DeformerRun& run, const DeformerWork& work, float time, cl_ui
 
 void ORVANTA_CDECL DeformerDemo(DemoSlot& slot) {
   // 1. A platform found at start-up.
-  if (ClPlatformCount(gApp) <= 0) {
+  if (ClPlatformCount(DemoHostCompute()) <= 0) {
     ShowError("%s", kNoOpenClPlatformText);
     return;
   }
@@ -127,21 +127,25 @@ void ORVANTA_CDECL DeformerDemo(DemoSlot& slot) {
   }
 
   // 6. OpenCL (before the grid: its sizes are checked against the device).
-  const bool check = gApp.clKernelWorkloadSinCheck != 0;
+  const bool check = DemoHostSettings().clKernelWorkloadSinCheck != 0;
   ClDemoRequest request;
   request.deviceType = slot.deviceType == 2 ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU;
   request.programFile = nullptr;
   request.embeddedSource = DeformerEmbeddedSource();
   request.buildRule = ClBuildRule::FastMathOnNvidia;
-  request.kernelName = DeformerKernelName(gApp.clDemoNativeSin != 0, check);
+  request.kernelName = DeformerKernelName(DemoHostSettings().clDemoNativeSin != 0, check);
   request.sharingAllowed = false;
-  const ClSetupResult setup = ClDemoSetup(gApp, request, run.cl);
+  const ClSetupResult setup = ClDemoSetup(DemoHostCompute(), DemoHostSettings(), request, run.cl);
   if (!setup.ok()) {
     if (!setup.message.empty()) ShowError("%s", setup.message.c_str());
     return;
   }
-  const std::uint32_t segsX = gApp.clSurfaceSegsX > 0 ? static_cast<std::uint32_t>(gApp.clSurfaceSegsX) : 1u;
-  const std::uint32_t segsZ = gApp.clSurfaceSegsZ > 0 ? static_cast<std::uint32_t>(gApp.clSurfaceSegsZ) : 1u;
+  const std::uint32_t segsX = DemoHostSettings().clSurfaceSegsX > 0
+                                  ? static_cast<std::uint32_t>(DemoHostSettings().clSurfaceSegsX)
+                                  : 1u;
+  const std::uint32_t segsZ = DemoHostSettings().clSurfaceSegsZ > 0
+                                  ? static_cast<std::uint32_t>(DemoHostSettings().clSurfaceSegsZ)
+                                  : 1u;
   const cl_uint vertsX = segsX + 1;
   const cl_uint vertsZ = segsZ + 1;
   const std::uint64_t vertexCount = static_cast<std::uint64_t>(vertsX) * vertsZ;
@@ -220,7 +224,7 @@ void ORVANTA_CDECL DeformerDemo(DemoSlot& slot) {
   // 9. Work size.
   std::size_t globalSize[2] = {vertsX, vertsZ};
   std::size_t localSize[2] = {0, 0};
-  const bool explicitGroups = gApp.clDemoExplicitWorkgroupSize != 0;
+  const bool explicitGroups = DemoHostSettings().clDemoExplicitWorkgroupSize != 0;
   if (explicitGroups) {
     const ClGroupSize group = ClGroup2d(run.cl.maxGroupSize);
     localSize[0] = group.x;
@@ -228,10 +232,14 @@ void ORVANTA_CDECL DeformerDemo(DemoSlot& slot) {
     globalSize[0] = static_cast<std::size_t>(ClGlobalSize(vertsX, group.x));
     globalSize[1] = static_cast<std::size_t>(ClGlobalSize(vertsZ, group.y));
   }
-  const bool render = gApp.glRenderInClDemos != 0;
+  const bool render = DemoHostSettings().glRenderInClDemos != 0;
   const DeformerWork work{globalSize, explicitGroups ? localSize : nullptr, bytes, render};
-  const cl_uint sinWorkload = gApp.clKernelWorkload > 0 ? static_cast<cl_uint>(gApp.clKernelWorkload) : 0u;
-  const cl_uint madWorkload = gApp.clKernelWorkloadMad > 0 ? static_cast<cl_uint>(gApp.clKernelWorkloadMad) : 0u;
+  const cl_uint sinWorkload = DemoHostSettings().clKernelWorkload > 0
+                                  ? static_cast<cl_uint>(DemoHostSettings().clKernelWorkload)
+                                  : 0u;
+  const cl_uint madWorkload = DemoHostSettings().clKernelWorkloadMad > 0
+                                  ? static_cast<cl_uint>(DemoHostSettings().clKernelWorkloadMad)
+                                  : 0u;
 
   // 10. The surface at time 0.
   const char* failed = "";

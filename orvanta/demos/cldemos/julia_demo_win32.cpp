@@ -10,12 +10,12 @@
 #include <ctime>
 #include <new>
 
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/messages.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_kit_surface.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/glsl_program.h"
@@ -23,8 +23,8 @@
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ void ORVANTA_CDECL JuliaDemo(DemoSlot& slot) {
   request.buildRule = ClBuildRule::None;
   request.kernelName = "QJuliaKernel";
   request.sharingAllowed = true;
-  const ClSetupResult setup = ClDemoSetup(gApp, request, run.cl);
+  const ClSetupResult setup = ClDemoSetup(DemoHostCompute(), DemoHostSettings(), request, run.cl);
   if (setup.status == ClSetupStatus::SourceMissing) {
     ShowError("%s", kJuliaKernelGoneText1);
     ShowError("%s", kJuliaKernelGoneText2);
@@ -108,8 +108,9 @@ void ORVANTA_CDECL JuliaDemo(DemoSlot& slot) {
     return;
   }
 
-  const std::uint32_t side =
-      gApp.clJuliaRttSize > 0 ? static_cast<std::uint32_t>(gApp.clJuliaRttSize) : 1u;
+  const std::uint32_t side = DemoHostSettings().clJuliaRttSize > 0
+                                 ? static_cast<std::uint32_t>(DemoHostSettings().clJuliaRttSize)
+                                 : 1u;
   const bool sharing = run.cl.sharing;
   const ClDeviceLimits limits = QueryClDeviceLimits(run.cl.device);
   std::size_t imageBytes = 0;
@@ -176,7 +177,7 @@ void ORVANTA_CDECL JuliaDemo(DemoSlot& slot) {
 
   std::size_t globalSize[2] = {side, side};
   std::size_t localSize[2] = {0, 0};
-  const bool explicitGroups = gApp.clDemoExplicitWorkgroupSize != 0;
+  const bool explicitGroups = DemoHostSettings().clDemoExplicitWorkgroupSize != 0;
   if (explicitGroups) {
     const ClGroupSize group = ClGroup2d(run.cl.maxGroupSize);
     localSize[0] = group.x;
@@ -184,7 +185,7 @@ void ORVANTA_CDECL JuliaDemo(DemoSlot& slot) {
     globalSize[0] = static_cast<std::size_t>(ClGlobalSize(side, group.x));
     globalSize[1] = static_cast<std::size_t>(ClGlobalSize(side, group.y));
   }
-  const bool animated = gApp.clJuliaAnimated != 0;
+  const bool animated = DemoHostSettings().clJuliaAnimated != 0;
 
   glPointSize(1.0f);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -7,21 +7,21 @@
 #include <cstdlib>
 #include <new>
 
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/messages.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_demos_shaders.h"
 #include "orvanta/demos/cldemos/cl_kit_surface.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/glsl_program.h"
 #include "orvanta/demos/gl3kit/logo_overlay.h"
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
   // OpenCL first: the sizes are checked against the chosen device before
   // anything of that size is allocated.
   const cl_device_type type = slot.deviceType == 2 ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU;
-  const std::int32_t wanted = type == CL_DEVICE_TYPE_GPU ? gApp.clParticlesGpu : gApp.clParticlesCpu;
+  const std::int32_t wanted = type == CL_DEVICE_TYPE_GPU ? DemoHostSettings().clParticlesGpu
+                                                         : DemoHostSettings().clParticlesCpu;
   const std::uint32_t count = wanted > 0 ? static_cast<std::uint32_t>(wanted) : 1u;
   char kernelFile[MAX_PATH + 64];
   ProgramMediaPath(kParticlesKernelFile, kernelFile, sizeof kernelFile);
@@ -87,10 +88,10 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
   request.programFile = kernelFile;
   request.embeddedSource = ParticlesEmbeddedSource();
   request.buildRule = ClBuildRule::FastMathOnNvidia;
-  request.kernelName =
-      ParticleKernelName(ChooseParticleKernel(gApp.clParticlesSin != 0, gApp.clDemoNativeSin != 0));
+  request.kernelName = ParticleKernelName(ChooseParticleKernel(
+      DemoHostSettings().clParticlesSin != 0, DemoHostSettings().clDemoNativeSin != 0));
   request.sharingAllowed = true;
-  const ClSetupResult setup = ClDemoSetup(gApp, request, run.cl);
+  const ClSetupResult setup = ClDemoSetup(DemoHostCompute(), DemoHostSettings(), request, run.cl);
   if (!setup.ok()) {
     if (!setup.message.empty()) ShowError("%s", setup.message.c_str());
     return;
@@ -162,7 +163,7 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
 
   std::size_t globalSize = count;
   std::size_t localSize = 0;
-  if (gApp.clDemoExplicitWorkgroupSize != 0) {
+  if (DemoHostSettings().clDemoExplicitWorkgroupSize != 0) {
     const std::uint32_t group = ClGroupX(run.cl.maxGroupSize);
     localSize = group;
     globalSize = static_cast<std::size_t>(ClGlobalSize(count, group));
@@ -173,8 +174,8 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
   glDisable(GL_CULL_FACE);
   const int positionLocation = run.points.AttribLocation("In_Position");
   StartDemoFrames(slot, DemoClock::PerformanceCounter);
-  gApp.demoMouseX = width / 2;
-  gApp.demoMouseY = height / 2;
+  DemoHostLaunch().demoMouseX = width / 2;
+  DemoHostLaunch().demoMouseY = height / 2;
 
   while (DemoRunning(slot)) {
     BeginDemoFrame(slot, DemoClock::PerformanceCounter);
@@ -184,8 +185,8 @@ void ORVANTA_CDECL ParticlesDemo(DemoSlot& slot) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    mouse[0] = static_cast<float>(gApp.demoMouseX);
-    mouse[1] = static_cast<float>(height - gApp.demoMouseY);
+    mouse[0] = static_cast<float>(DemoHostLaunch().demoMouseX);
+    mouse[1] = static_cast<float>(height - DemoHostLaunch().demoMouseY);
     time = t;
     const char* failed = "kernel argument";
     error = clSetKernelArg(run.cl.kernel, 3, sizeof mouse, mouse);

@@ -4,14 +4,13 @@
 // buffer objects; nothing is shared between OpenCL and OpenGL.
 #include <windows.h>
 
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/app_texts.h"
-#include "orvanta/app/messages.h"
+#include "compute/cl_entry_points.h"
 #include "orvanta/demos/cldemos/cl_demos.h"
 #include "orvanta/demos/cldemos/cl_demos_common.h"
 #include "orvanta/demos/cldemos/cl_demos_kernels.h"
 #include "orvanta/demos/cldemos/cl_demos_shaders.h"
 #include "orvanta/demos/cldemos/cl_kit_surface.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
 #include "orvanta/demos/gl3kit/glsl_program.h"
@@ -19,8 +18,9 @@
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_local_size.h"
+#include "orvanta/shared/messages.h"
+#include "orvanta/shared/round_up.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void ORVANTA_CDECL PostFxDemo(DemoSlot& slot) {
   }
 
   // 5. OpenCL.
-  const bool localMemory = gApp.clDemoUseLocalMem != 0;
+  const bool localMemory = DemoHostSettings().clDemoUseLocalMem != 0;
   char kernelFile[MAX_PATH + 64];
   ProgramMediaPath(kPostFxKernelFile, kernelFile, sizeof kernelFile);
   ClDemoRequest request;
@@ -106,7 +106,7 @@ void ORVANTA_CDECL PostFxDemo(DemoSlot& slot) {
   request.buildRule = ClBuildRule::FastMathOnNvidia;
   request.kernelName = PostFxKernelName(localMemory);
   request.sharingAllowed = false;
-  const ClSetupResult setup = ClDemoSetup(gApp, request, run.cl);
+  const ClSetupResult setup = ClDemoSetup(DemoHostCompute(), DemoHostSettings(), request, run.cl);
   if (!setup.ok()) {
     if (!setup.message.empty()) ShowError("%s", setup.message.c_str());
     return;
@@ -141,7 +141,7 @@ void ORVANTA_CDECL PostFxDemo(DemoSlot& slot) {
     globalSize[0] = RoundUpToMultiple(kPostFxLocalSide, static_cast<std::uint32_t>(width));
     globalSize[1] = RoundUpToMultiple(kPostFxLocalSide, static_cast<std::uint32_t>(height));
     useLocal = true;
-  } else if (gApp.clDemoExplicitWorkgroupSize != 0) {
+  } else if (DemoHostSettings().clDemoExplicitWorkgroupSize != 0) {
     const ClGroupSize group = ClGroup2d(run.cl.maxGroupSize);
     localSize[0] = group.x;
     localSize[1] = group.y;

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "karvex/Karvex.h"
-#include "orvanta/app/app_context.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/engine/engine_demo_common.h"
 #include "orvanta/demos/engine/engine_demo_rules.h"
 #include "orvanta/demos/engine/engine_demos.h"
@@ -44,7 +44,7 @@ void TearDownEngineRun(EngineRun& run, const EngineDemoKind& kind) {
 }
 
 const char* RendererName() {
-  if (gApp.rendererName[0] != '\0') return gApp.rendererName;
+  if (DemoHostRendererName()[0] != '\0') return DemoHostRendererName();
   const char* name = Karvexnm::Karvex::getInstance()->getGlRenderer();
   return name ? name : "";
 }

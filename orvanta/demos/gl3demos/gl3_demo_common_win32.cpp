@@ -1,8 +1,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "orvanta/app/messages.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 std::atomic<Gl3DemoFrameHook> gFrameHook{nullptr};

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "orvanta/app/messages.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
@@ -12,6 +11,7 @@
 #include "orvanta/demos/gl3kit/logo_overlay.h"
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
+#include "orvanta/shared/messages.h"
 #include "tevrin/mv_trace_mgr.h"
 
 namespace {

@@ -3,8 +3,7 @@
 
 #include <cstdlib>
 
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/messages.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
@@ -12,6 +11,7 @@
 #include "orvanta/demos/gl3kit/logo_overlay.h"
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 int __cdecl CRandom() { return std::rand(); }
@@ -29,7 +29,7 @@ void ORVANTA_CDECL TorusDemo(DemoSlot& slot) {
   }
   const GlslVariant variant = VariantForMinor(minor);
   const bool glsl150 = variant == GlslVariant::V150;
-  const bool radeonFix = gApp.gl3TorusRadeonFix != 0;
+  const bool radeonFix = DemoHostSettings().gl3TorusRadeonFix != 0;
   float lightPositions[kTorusLightCount * 4];
   float lightColours[kTorusLightCount * 4];
   GenerateTorusLights(CRandom, lightPositions, lightColours);

@@ -1,7 +1,6 @@
 // "GL 3.x - Triangle of Death": one coloured triangle per frame.
 #include <windows.h>
 
-#include "orvanta/app/messages.h"
 #include "orvanta/demos/gl3demos/gl3_demo_common.h"
 #include "orvanta/demos/gl3demos/gl3_demo_rules.h"
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
@@ -9,6 +8,7 @@
 #include "orvanta/demos/gl3kit/logo_overlay.h"
 #include "orvanta/demos/gl3kit/mat4.h"
 #include "orvanta/demos/gl3kit/vertex_mesh.h"
+#include "orvanta/shared/messages.h"
 
 void ORVANTA_CDECL TriangleDemo(DemoSlot& slot) {
   GlWindow window;

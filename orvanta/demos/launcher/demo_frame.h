@@ -18,10 +18,10 @@
 
 #include <cstdint>
 
-#include "orvanta/app/app_texts.h"
-#include "orvanta/app/app_handles.h"
-#include "orvanta/app/messages.h"
 #include "orvanta/demos/launcher/demo_slot.h"
+#include "orvanta/shared/handles.h"
+#include "orvanta/shared/message_kinds.h"
+#include "orvanta/shared/messages.h"
 
 // The OpenGL surface of an own-kit demo (the rendering kit's window).
 class DemoGlSurface {
@@ -65,12 +65,12 @@ void BeginDemoFrame(DemoSlot& slot, DemoClock clock);
 bool EndDemoFrame(DemoSlot& slot);
 // The end of a run, on the demo thread after its routine: the frame-time
 // statistics into slot.finalStats, the trace log and, with
-// gApp.frameTimesFolder, a CSV and a JSON file there; frees the record.
+// DemoHostLaunch().frameTimesFolder, a CSV and a JSON file there; frees the record.
 void FinishDemoFrameTimes(DemoSlot& slot);
 
 void SleepDemoFrame();
 
-// The engine lock (gApp.engineLock).
+// The engine lock (DemoHostEngineLock()).
 void LockEngine();
 void UnlockEngine();
 // An engine-based demo thread's first step, with the engine lock held:

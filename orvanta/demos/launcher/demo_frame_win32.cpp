@@ -7,7 +7,7 @@
 #include <string>
 
 #include "karvex/safe_text.h"
-#include "orvanta/app/app_context.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/launcher/demo_frame.h"
 #include "orvanta/demos/launcher/demo_stats.h"
 #include "orvanta/demos/launcher/launch_rules.h"
@@ -37,7 +37,7 @@ void ReadDemoClientSize(DemoSlot& slot) {
 
 bool PrepareDemoWindow(DemoSlot& slot, DemoGlSurface& surface, std::int32_t versionCode,
                        bool needsOpenCl) {
-  if (needsOpenCl && !FindOpenClDemoDevice(gApp, 0, nullptr)) {
+  if (needsOpenCl && !FindOpenClDemoDevice(DemoHostCompute(), DemoHostSettings(), 0, nullptr)) {
     ShowError("%s", kOpenClNotSupportedText);
     return false;
   }
@@ -79,9 +79,9 @@ void StartDemoFrames(DemoSlot& slot, DemoClock clock) {
     }
     slot.frameTimes = record;
   }
-  slot.recordSkipFrames = gApp.recordSkipFrames;
-  slot.recordFrameLimit = gApp.recordFrameLimit;
-  slot.recordUsLimit = gApp.recordUsLimit;
+  slot.recordSkipFrames = DemoHostLaunch().recordSkipFrames;
+  slot.recordFrameLimit = DemoHostLaunch().recordFrameLimit;
+  slot.recordUsLimit = DemoHostLaunch().recordUsLimit;
   slot.stopwatch.Start();
   if (clock == DemoClock::TickCount) slot.stopwatch.Restart();
   BeginFrameTime(slot, ReadClock(slot, clock));
@@ -123,7 +123,7 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 void WriteFrameTimeFiles(const DemoSlot& slot, const FrameTimeRecord& record, const FrameTimeStats& s) {
-  std::string folder = gApp.frameTimesFolder;
+  std::string folder = DemoHostLaunch().frameTimesFolder;
   if (folder.empty()) return;
   if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
   const std::string stem =
@@ -182,16 +182,17 @@ void FinishDemoFrameTimes(DemoSlot& slot) {
 
 void SleepDemoFrame() {
   // 0 yields the processor; 50 while the main window is minimised.
-  Sleep(static_cast<DWORD>(__atomic_load_n(&gApp.demoFrameDelayMs, __ATOMIC_RELAXED)));
+  Sleep(static_cast<DWORD>(DemoHostFrameDelayMs()));
 }
 
-void LockEngine() { EnterCriticalSection(&gApp.engineLock); }
-void UnlockEngine() { LeaveCriticalSection(&gApp.engineLock); }
+void LockEngine() { EnterCriticalSection(&DemoHostEngineLock()); }
+void UnlockEngine() { LeaveCriticalSection(&DemoHostEngineLock()); }
 
 std::uint32_t ApplyEngineDemoAffinity() {
-  const std::uint32_t mask = EngineDemoAffinityMask(gApp.engineDemoStarts, gApp.processorCount);
+  const std::uint32_t mask =
+      EngineDemoAffinityMask(DemoHostLaunch().engineDemoStarts, DemoHostProcessorCount());
   SetThreadAffinityMask(GetCurrentThread(), mask);
-  ++gApp.engineDemoStarts;
+  ++DemoHostLaunch().engineDemoStarts;
   return mask;
 }
 

@@ -25,7 +25,7 @@ DemoSlot& GlDemoSlot(std::size_t glIndex);  // slots 0..10
 DemoSlot& ClDemoSlot(ClDemoKind kind);       // slots 11..14
 DemoSlot& DemoSlotAt(std::size_t slotIndex);
 
-// Starts the OpenGL list entry `index` (gApp.demoList must point to the
+// Starts the OpenGL list entry `index` (DemoHostLaunch().demoList must point to the
 // OpenGL list): refuses a missing slot, out window or routine and a slot in
 // use (a warning box says so when the entry is still stopping); runs the start-options dialog when showOptions (anything but "Go!"
 // starts nothing); creates the demo window 137 owned by parent, centred with
@@ -35,7 +35,7 @@ bool StartGlDemo(HWND parent, DemoSlot* slot, std::int32_t index, DemoThreadRout
                  HWND* outWindow, bool showOptions);
 
 // Starts an OpenCL demo on device type 4 (GPU) or 2 (CPU) in the kind's slot
-// (gApp.demoList must point to the OpenCL list). An error box and false when
+// (DemoHostLaunch().demoList must point to the OpenCL list). An error box and false when
 // the first OpenCL platform has no such device.
 bool StartClDemo(HWND parent, ClDemoKind demo, int deviceType, bool showOptions);
 
@@ -65,7 +65,7 @@ bool DemoLaunchInProgress();
 // Message handling of every demo window (dialog 137).
 INT_PTR CALLBACK DemoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Start-options dialog 161 for entry gApp.demoIndex of gApp.demoList: true
-// for "Go!" with gApp.demoChosenWidth, demoChosenHeight and demoChosenSamples
+// Start-options dialog 161 for entry DemoHostLaunch().demoIndex of DemoHostLaunch().demoList: true
+// for "Go!" with DemoHostLaunch().demoChosenWidth, demoChosenHeight and demoChosenSamples
 // set; false for "Cancel" or the close box (nothing changed).
 bool RunDemoOptionsDialog(HWND parent);

@@ -6,16 +6,16 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/safe_text.h"
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/messages.h"
-#include "orvanta/app/stopwatch.h"
 #include "orvanta/demos/demo_catalogue.h"
-#include "orvanta/demos/launcher/demo_launcher.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/launcher/demo_frame.h"
+#include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/demo_routines.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/demos/launcher/opencl_demo_device.h"
 #include "orvanta/resources/demo_launcher_ids.h"
+#include "orvanta/shared/messages.h"
+#include "orvanta/shared/stopwatch.h"
 #include "tevrin/mv_kma.h"
 #include "tevrin/mv_trace_mgr.h"
 
@@ -41,10 +41,10 @@ struct LaunchScope {
 constexpr UINT_PTR kReapTimer = 1;
 constexpr UINT kReapPeriodMs = 250;
 
-// The entry of the launch state (gApp.demoList, gApp.demoIndex), or null.
+// The entry of the launch state (DemoHostLaunch().demoList, DemoHostLaunch().demoIndex), or null.
 const DemoDescriptor* LaunchEntry() {
-  const DemoDescriptor* list = gApp.demoList;
-  const std::int32_t index = gApp.demoIndex;
+  const DemoDescriptor* list = DemoHostLaunch().demoList;
+  const std::int32_t index = DemoHostLaunch().demoIndex;
   if (!list || index < 0) return nullptr;
   std::size_t size = 0;
   if (list == GlDemoList()) size = kGlDemoCount;
@@ -188,14 +188,14 @@ struct LaunchSize {
 
 // Runs the options dialog when asked; the size and samples to start with.
 bool ChooseLaunchSize(HWND parent, bool showOptions, LaunchSize* out) {
-  std::int32_t width = gApp.demoWindowWidth;
-  std::int32_t height = gApp.demoWindowHeight;
-  std::int32_t samples = gApp.launchSamples;
+  std::int32_t width = DemoHostSettings().demoWindowWidth;
+  std::int32_t height = DemoHostSettings().demoWindowHeight;
+  std::int32_t samples = DemoHostLaunch().launchSamples;
   if (showOptions) {
     if (!RunDemoOptionsDialog(parent)) return false;
-    width = gApp.demoChosenWidth;
-    height = gApp.demoChosenHeight;
-    samples = gApp.demoChosenSamples;
+    width = DemoHostLaunch().demoChosenWidth;
+    height = DemoHostLaunch().demoChosenHeight;
+    samples = DemoHostLaunch().demoChosenSamples;
   }
   const std::int32_t maxViewport = Karvexnm::Karvex::getInstance()->getMaxViewportWidth();
   out->width = ClampDemoWindowSize(width, maxViewport);
@@ -218,7 +218,7 @@ HWND CreateDemoRun(HWND parent, DemoSlot& slot, const DemoDescriptor* entry, std
   slot.fpsMin.store(kFpsMinStart, std::memory_order_relaxed);
   slot.fpsMax.store(0, std::memory_order_relaxed);
 
-  HWND window = CreateDialogParamA(static_cast<HINSTANCE>(gApp.instance),
+  HWND window = CreateDialogParamA(static_cast<HINSTANCE>(DemoHostInstance()),
                                    MAKEINTRESOURCEA(IDD_DEMO_WINDOW), parent, DemoWindowProc,
                                    reinterpret_cast<LPARAM>(&slot));
   if (!window) return nullptr;
@@ -264,7 +264,7 @@ bool StartGlDemo(HWND parent, DemoSlot* slot, std::int32_t index, DemoThreadRout
     return false;
   }
   LaunchScope scope;
-  gApp.demoIndex = index;
+  DemoHostLaunch().demoIndex = index;
   const DemoDescriptor* entry = LaunchEntry();
   LaunchSize size{};
   if (!ChooseLaunchSize(parent, showOptions, &size)) return false;
@@ -282,7 +282,7 @@ bool StartClDemo(HWND parent, ClDemoKind demo, int deviceType, bool showOptions)
   if (gLaunchInProgress) return false;
   LaunchScope scope;
   OpenClDemoDevice device;
-  if (!FindOpenClDemoDevice(gApp, deviceType, &device)) {
+  if (!FindOpenClDemoDevice(DemoHostCompute(), DemoHostSettings(), deviceType, &device)) {
     ShowError("%s", OpenClDeviceMissingText(deviceType));
     return false;
   }
@@ -295,15 +295,15 @@ bool StartClDemo(HWND parent, ClDemoKind demo, int deviceType, bool showOptions)
     return false;
   }
   const std::int32_t index = ClDemoListIndex(demo, deviceType);
-  gApp.demoIndex = index;
+  DemoHostLaunch().demoIndex = index;
   const DemoDescriptor* entry = LaunchEntry();
   LaunchSize size{};
   if (!ChooseLaunchSize(parent, showOptions, &size)) return false;
-  if (ShouldWarnGlInterop(demo, gApp.clDemoGlInterop != 0, deviceType, device)) {
+  if (ShouldWarnGlInterop(demo, DemoHostSettings().clDemoGlInterop != 0, deviceType, device)) {
     ShowWarning("%s", kGlInteropUnavailableText);
   }
   if (!CreateDemoRun(parent, slot, entry, index, deviceType, routine, size)) return false;
-  gApp.openclDemoDeviceType = deviceType;
+  DemoHostSettings().openclDemoDeviceType = deviceType;
   RunDemo(slot);
   return true;
 }
@@ -425,8 +425,8 @@ INT_PTR CALLBACK DemoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_MOUSEMOVE:
       // One pair for every demo window, read by demo threads.
-      __atomic_store_n(&gApp.demoMouseX, GET_X_LPARAM(lParam), __ATOMIC_RELAXED);
-      __atomic_store_n(&gApp.demoMouseY, GET_Y_LPARAM(lParam), __ATOMIC_RELAXED);
+      __atomic_store_n(&DemoHostLaunch().demoMouseX, GET_X_LPARAM(lParam), __ATOMIC_RELAXED);
+      __atomic_store_n(&DemoHostLaunch().demoMouseY, GET_Y_LPARAM(lParam), __ATOMIC_RELAXED);
       return FALSE;
     default:
       return FALSE;

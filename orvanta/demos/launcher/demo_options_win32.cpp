@@ -6,12 +6,12 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/web_host.h"
-#include "orvanta/app/app_context.h"
-#include "orvanta/app/messages.h"
 #include "orvanta/demos/demo_catalogue.h"
+#include "orvanta/demos/demo_host.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 #include "orvanta/resources/demo_launcher_ids.h"
+#include "orvanta/shared/messages.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ void OnInit(HWND dlg, OptionsState& state) {
                  IDC_DEMO_HEIGHT_LABEL}) {
     EnableWindow(GetDlgItem(dlg, id), TRUE);
   }
-  SetDlgItemInt(dlg, IDC_DEMO_WIDTH, static_cast<UINT>(gApp.demoWindowWidth), TRUE);
-  SetDlgItemInt(dlg, IDC_DEMO_HEIGHT, static_cast<UINT>(gApp.demoWindowHeight), TRUE);
-  gApp.demoChosenWidth = gApp.demoWindowWidth;
-  gApp.demoChosenHeight = gApp.demoWindowHeight;
+  SetDlgItemInt(dlg, IDC_DEMO_WIDTH, static_cast<UINT>(DemoHostSettings().demoWindowWidth), TRUE);
+  SetDlgItemInt(dlg, IDC_DEMO_HEIGHT, static_cast<UINT>(DemoHostSettings().demoWindowHeight), TRUE);
+  DemoHostLaunch().demoChosenWidth = DemoHostSettings().demoWindowWidth;
+  DemoHostLaunch().demoChosenHeight = DemoHostSettings().demoWindowHeight;
   FillMsaaList(dlg, state);
-  gApp.demoChosenSamples = 0;
+  DemoHostLaunch().demoChosenSamples = 0;
 }
 
 std::int32_t ReadSize(HWND dlg, int id, std::int32_t maxViewport) {
@@ -68,10 +68,10 @@ std::int32_t ReadSize(HWND dlg, int id, std::int32_t maxViewport) {
 }
 
 void OnGo(HWND dlg, const OptionsState& state) {
-  gApp.demoChosenWidth = ReadSize(dlg, IDC_DEMO_WIDTH, state.maxViewport);
-  gApp.demoChosenHeight = ReadSize(dlg, IDC_DEMO_HEIGHT, state.maxViewport);
+  DemoHostLaunch().demoChosenWidth = ReadSize(dlg, IDC_DEMO_WIDTH, state.maxViewport);
+  DemoHostLaunch().demoChosenHeight = ReadSize(dlg, IDC_DEMO_HEIGHT, state.maxViewport);
   const LRESULT item = SendDlgItemMessageA(dlg, IDC_DEMO_MSAA, CB_GETCURSEL, 0, 0);
-  gApp.demoChosenSamples =
+  DemoHostLaunch().demoChosenSamples =
       SamplesOfMsaaItem(static_cast<std::int32_t>(item), state.modeSamples.data(),
                         static_cast<std::int32_t>(state.modeSamples.size()));
   EndDialog(dlg, IDOK);
@@ -109,14 +109,15 @@ INT_PTR CALLBACK DemoOptionsProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
 
 bool RunDemoOptionsDialog(HWND parent) {
   OptionsState state;
-  state.texts = MakeDemoOptionsTexts(gApp.demoList, ListSize(gApp.demoList), gApp.demoIndex,
-                                     Karvexnm::webHostSetting().c_str());
+  state.texts =
+      MakeDemoOptionsTexts(DemoHostLaunch().demoList, ListSize(DemoHostLaunch().demoList),
+                           DemoHostLaunch().demoIndex, Karvexnm::webHostSetting().c_str());
   Karvexnm::Karvex* karvex = Karvexnm::Karvex::getInstance();
   state.maxViewport = karvex->getMaxViewportWidth();
   const std::int32_t modes = karvex->getMsaaModeCount();
   for (std::int32_t i = 0; i < modes; ++i) state.modeSamples.push_back(karvex->getMsaaModeSamples(i));
-  const INT_PTR result =
-      DialogBoxParamA(static_cast<HINSTANCE>(gApp.instance), MAKEINTRESOURCEA(IDD_DEMO_OPTIONS),
-                      parent, DemoOptionsProc, reinterpret_cast<LPARAM>(&state));
+  const INT_PTR result = DialogBoxParamA(static_cast<HINSTANCE>(DemoHostInstance()),
+                                         MAKEINTRESOURCEA(IDD_DEMO_OPTIONS), parent,
+                                         DemoOptionsProc, reinterpret_cast<LPARAM>(&state));
   return result == IDOK;
 }

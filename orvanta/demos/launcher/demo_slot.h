@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <new>
 
-#include "orvanta/app/app_handles.h"
-#include "orvanta/app/stopwatch.h"
 #include "orvanta/demos/launcher/demo_stats_frame_times.h"
+#include "orvanta/shared/handles.h"
+#include "orvanta/shared/stopwatch.h"
 
 #if defined(_WIN32)
 #define ORVANTA_CDECL __cdecl

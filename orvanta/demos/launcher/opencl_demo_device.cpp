@@ -7,28 +7,29 @@
 
 #include <cstring>
 
-#include "orvanta/app/compute_records.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
+#include "compute/cl_entry_points.h"
+#include "compute/compute_records.h"
 
-bool FindOpenClDemoDevice(const AppContext& app, int deviceType, OpenClDemoDevice* out) {
+bool FindOpenClDemoDevice(const ComputeInventory& compute, const DemoSettings& settings,
+                          int deviceType, OpenClDemoDevice* out) {
   OpenClDemoDevice result{};
   std::int32_t platform = -1;
   const OpenClDeviceRecord* device = nullptr;
   if (deviceType == kOpenClDeviceGpu || deviceType == kOpenClDeviceCpu) {
     const cl_device_type type = static_cast<cl_device_type>(deviceType);
-    platform = ClDemoPlatform(app, type);
+    platform = ClDemoPlatform(compute, type);
     if (platform >= 0) {
-      const std::int32_t selected = deviceType == kOpenClDeviceGpu ? app.openclGpuDeviceIndex
-                                                                   : app.openclCpuDeviceIndex;
-      device = ClDeviceOfType(app, platform, type, selected);
-      if (device == nullptr) device = ClFirstDeviceOfType(app, platform, type);
+      const std::int32_t selected = deviceType == kOpenClDeviceGpu ? settings.openclGpuDeviceIndex
+                                                                   : settings.openclCpuDeviceIndex;
+      device = ClDeviceOfType(compute, platform, type, selected);
+      if (device == nullptr) device = ClFirstDeviceOfType(compute, platform, type);
     }
-  } else if (ClFirstPlatformHasDevice(app)) {
+  } else if (ClFirstPlatformHasDevice(compute)) {
     platform = 0;
-    device = ClDevice(app, 0, 0);
+    device = ClDevice(compute, 0, 0);
   }
   if (device != nullptr) {
-    const OpenClPlatformRecord* record = ClPlatform(app, platform);
+    const OpenClPlatformRecord* record = ClPlatform(compute, platform);
     result.found = true;
     result.atiStream200 =
         record != nullptr && std::strstr(record->version, "ATI-Stream-v2.0.0") != nullptr;

@@ -1,7 +1,8 @@
 // The launcher's one look-up into the OpenCL information read at start-up.
 #pragma once
 
-#include "orvanta/app/app_context.h"
+#include "compute/compute_records.h"
+#include "orvanta/demos/demo_settings.h"
 #include "orvanta/demos/launcher/launch_rules.h"
 
 // Fills *out for the OpenCL demos' device of deviceType (4 GPU, 2 CPU: the
@@ -10,4 +11,5 @@
 // also resolves the OpenGL sharing entry points (interface thread only:
 // StartClDemo); with out null it only reads the records (PrepareDemoWindow on
 // demo threads).
-bool FindOpenClDemoDevice(const AppContext& app, int deviceType, OpenClDemoDevice* out);
+bool FindOpenClDemoDevice(const ComputeInventory& compute, const DemoSettings& settings,
+                          int deviceType, OpenClDemoDevice* out);

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "orvanta/app/compute_records.h"
+#include "compute/compute_records.h"
 
 // How a demo builds its program.
 enum class ClBuildRule : std::uint8_t {

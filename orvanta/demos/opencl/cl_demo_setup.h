@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "orvanta/app/app_context.h"
-#include "orvanta/demos/opencl/cl_api.h"
+#include "compute/cl_api.h"
+#include "compute/compute_records.h"
+#include "orvanta/demos/demo_settings.h"
 #include "orvanta/demos/opencl/cl_demo_rules.h"
 
 struct ClDemoRequest {
@@ -65,8 +66,8 @@ struct ClSetupResult {
 // Runs the set-up for the application's start-up records and settings
 // (`clDemoGlInterop`, `clDemoExplicitWorkgroupSize`, the device selections
 // of the OpenCL page). On failure `objects` holds nothing to release.
-ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
-                          ClDemoObjects& objects);
+ClSetupResult ClDemoSetup(const ComputeInventory& compute, const DemoSettings& settings,
+                          const ClDemoRequest& request, ClDemoObjects& objects);
 
 // Releases the kernel, program, command queue and context, in that order
 // (the reverse of their creation); the demo releases its own memory objects

@@ -5,11 +5,11 @@
 #include <cstdarg>
 #include <string>
 
+#include "compute/cl_entry_points.h"
+#include "compute/compute_records.h"
+#include "compute/compute_traits.h"
 #include "karvex/safe_text.h"
-#include "orvanta/app/compute_records.h"
-#include "orvanta/app/compute_traits.h"
 #include "orvanta/demos/opencl/cl_demo_setup.h"
-#include "orvanta/demos/opencl/cl_entry_points.h"
 #include "orvanta/demos/opencl/cl_kernel_source.h"
 
 namespace {
@@ -56,8 +56,8 @@ std::string buildLog(cl_program program, cl_device_id device) {
 
 }  // namespace
 
-ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
-                          ClDemoObjects& objects) {
+ClSetupResult ClDemoSetup(const ComputeInventory& compute, const DemoSettings& settings,
+                          const ClDemoRequest& request, ClDemoObjects& objects) {
   objects = ClDemoObjects();
   const cl_device_type type =
       request.deviceType == CL_DEVICE_TYPE_CPU ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU;
@@ -65,8 +65,8 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
   objects.deviceType = type;
 
   // 1. Platform: the first one with a device of exactly that type.
-  const std::int32_t platform = ClDemoPlatform(app, type);
-  const OpenClPlatformRecord* record = ClPlatform(app, platform);
+  const std::int32_t platform = ClDemoPlatform(compute, type);
+  const OpenClPlatformRecord* record = ClPlatform(compute, platform);
   if (record == nullptr || record->platformId == nullptr) {
     return failure(objects, ClSetupStatus::NoPlatform, CL_SUCCESS,
                    "Unable to find a OpenCL %s platform. Bye...", word);
@@ -76,13 +76,13 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
 
   // 4 (chosen first: sharing depends on the device). The platform's devices
   // of exactly that type, as the OpenCL page lists them.
-  const std::int32_t count = ClDeviceCountOfType(app, platform, type);
+  const std::int32_t count = ClDeviceCountOfType(compute, platform, type);
   for (std::int32_t i = 0; i < count; ++i) {
-    const OpenClDeviceRecord* d = ClDeviceOfType(app, platform, type, i);
+    const OpenClDeviceRecord* d = ClDeviceOfType(compute, platform, type, i);
     if (d != nullptr && d->deviceId != nullptr) objects.devices.push_back(d->deviceId);
   }
   const std::int32_t selection =
-      type == CL_DEVICE_TYPE_GPU ? app.openclGpuDeviceIndex : app.openclCpuDeviceIndex;
+      type == CL_DEVICE_TYPE_GPU ? settings.openclGpuDeviceIndex : settings.openclCpuDeviceIndex;
   const std::int32_t chosen =
       ClChosenDeviceIndex(selection, static_cast<std::int32_t>(objects.devices.size()));
   if (chosen < 0) {
@@ -94,9 +94,9 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
 
   // 2. Sharing.
   if (request.sharingAllowed) {
-    objects.sharing = ClSharingWanted(app.clDemoGlInterop != 0, type, record->version,
-                                      ClDeviceOfType(app, platform, type, chosen),
-                                      ResolveGlSharing);
+    objects.sharing =
+        ClSharingWanted(settings.clDemoGlInterop != 0, type, record->version,
+                        ClDeviceOfType(compute, platform, type, chosen), ResolveGlSharing);
   }
 
   // 3. Context properties; 5. context for exactly that device.
@@ -164,7 +164,7 @@ ClSetupResult ClDemoSetup(const AppContext& app, const ClDemoRequest& request,
   }
 
   // 11. The kernel's maximum work-group size (a size_t, narrowed).
-  if (app.clDemoExplicitWorkgroupSize != 0) {
+  if (settings.clDemoExplicitWorkgroupSize != 0) {
     std::size_t groupSize = 1024;
     error = clGetKernelWorkGroupInfo(objects.kernel, objects.device, CL_KERNEL_WORK_GROUP_SIZE,
                                      sizeof groupSize, &groupSize, nullptr);
