@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "gpu/report_changes.h"
 #include "gpu/report_layout.h"
 
 namespace Brontide {
@@ -12,8 +13,10 @@ namespace Brontide {
 // Draws every operation in order: texts with a transparent background in the
 // context's current font, each kept in its box (and left of clientRight when
 // that is above 0) with an ellipsis where it is cut; rectangles filled with
-// palette-relative brushes.
-void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops, int clientRight = 0);
+// palette-relative colours. With `only`, the operations whose boxes miss
+// that area are left out (the caller clips to it).
+void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops, int clientRight = 0,
+                    const ReportArea* only = nullptr);
 
 // The paint routine's picture step: the 400 x 600 background picture, held
 // in pictureDc, at (10, 10 + scrollOffset), both scaled by scale (the
