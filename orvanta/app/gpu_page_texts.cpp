@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "karvex/nvapi_records.h"
+#include "karvex/memory_type_names.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/app/compute_records.h"
