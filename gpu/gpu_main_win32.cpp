@@ -240,19 +240,6 @@ void relayoutReport(HWND hwnd) {
   c.backBufferStale = true;
 }
 
-// Draws one area of the back buffer from the shown layout: background,
-// picture and the operations that reach into it, clipped to it.
-void drawReportArea(const ReportArea& area, int clientRight) {
-  MonitorContext& c = g_context;
-  HDC dc = c.backBufferDc;
-  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-  RECT r = {area.left, area.top, area.right, area.bottom};
-  FillRect(dc, &r, c.backgroundBrush);
-  if (c.pictureDc != nullptr) drawBackgroundPicture(dc, c.pictureDc, c.scrollOffset, c.scale);
-  executeDrawOps(dc, c.shownOps, clientRight, &area);
-  SelectClipRgn(dc, nullptr);
-}
-
 // Draws the whole back buffer from the shown layout and copies it to the window.
 void drawWholeReport(HWND hwnd) {
   MonitorContext& c = g_context;
@@ -285,7 +272,8 @@ void refreshReport(HWND hwnd) {
   if (areas.empty()) return;
   c.shownOps.swap(ops);
   for (const ReportArea& a : areas) {
-    drawReportArea(a, rc.right);
+    redrawReportArea(c.backBufferDc, a, c.shownOps, c.backgroundBrush, c.pictureDc,
+                     c.scrollOffset, c.scale, rc.right);
     BitBlt(c.windowDc, a.left, a.top, a.right - a.left, a.bottom - a.top, c.backBufferDc, a.left,
            a.top, SRCCOPY);
   }

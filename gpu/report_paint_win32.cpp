@@ -44,4 +44,15 @@ void drawBackgroundPicture(HDC dc, HDC pictureDc, int scrollOffset, double scale
   SetStretchBltMode(dc, oldMode);
 }
 
+void redrawReportArea(HDC dc, const ReportArea& area, const std::vector<DrawOp>& ops,
+                      HBRUSH background, HDC pictureDc, int scrollOffset, double scale,
+                      int clientRight) {
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  RECT r = {area.left, area.top, area.right, area.bottom};
+  FillRect(dc, &r, background);
+  if (pictureDc != nullptr) drawBackgroundPicture(dc, pictureDc, scrollOffset, scale);
+  executeDrawOps(dc, ops, clientRight, &area);
+  SelectClipRgn(dc, nullptr);
+}
+
 }  // namespace Brontide

@@ -23,4 +23,11 @@ void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops, int clientRight = 0,
 // display's DPI / 96).
 void drawBackgroundPicture(HDC dc, HDC pictureDc, int scrollOffset, double scale = 1.0);
 
+// Draws one area of a report buffer again from a layout: the background
+// brush, the picture (when pictureDc is given) and the operations reaching
+// into the area, all clipped to it. The context's clip region is reset after.
+void redrawReportArea(HDC dc, const ReportArea& area, const std::vector<DrawOp>& ops,
+                      HBRUSH background, HDC pictureDc, int scrollOffset, double scale,
+                      int clientRight);
+
 }  // namespace Brontide
