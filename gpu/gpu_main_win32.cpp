@@ -682,7 +682,9 @@ int runMonitor(HINSTANCE instance) {
   onSize(hwnd);
   UpdateWindow(hwnd);
   SetTimer(hwnd, kTimerElapsed, 1000, nullptr);
-  SetTimer(hwnd, kTimerVideoMemory, 1000, nullptr);
+  // The video memory figures come from the NVIDIA memory extension only:
+  // without it the timer would wake the window each second for nothing.
+  if (k->hasNvxGpuMemoryInfo()) SetTimer(hwnd, kTimerVideoMemory, 1000, nullptr);
 
   // Wrong log options are said once the window is up; nothing is logged.
   if (!c.sensorLog.error.empty()) {
