@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "karvex/opengl_extension_list.h"
+#include "karvex/extension_names.h"
 
 using Karvexnm::ExtensionName;
 

@@ -231,31 +231,33 @@ void createBackBuffer(HWND hwnd) {
   c.backBuffer = fresh;
 }
 
-void paintReport(HWND hwnd) {
+// The kept window context, the back buffer and the picture's context, made
+// once (and the buffer again on a size change); false while there are none.
+bool ensurePaintBuffers(HWND hwnd) {
   MonitorContext& c = g_context;
-  if (c.windowDcReleased) return;
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  if (c.windowDcReleased) return false;
   if (c.windowDc == nullptr) {
     c.windowDc = GetDC(hwnd);
-    if (c.windowDc == nullptr) return;
+    if (c.windowDc == nullptr) return false;
     c.backBufferDc = CreateCompatibleDC(c.windowDc);
     selectReportFont(c.backBufferDc);
     createBackBuffer(hwnd);
+    c.backBufferStale = true;
   }
-  if (c.backBufferDc == nullptr || c.backBuffer == nullptr) return;
-  FillRect(c.backBufferDc, &rc, c.backgroundBrush);
-  if (c.backgroundPicture != nullptr) {
-    if (c.pictureDc == nullptr) {
-      c.pictureDc = CreateCompatibleDC(c.windowDc);
-      if (c.pictureDc != nullptr) {
-        c.pictureDcOldBitmap =
-            static_cast<HBITMAP>(SelectObject(c.pictureDc, c.backgroundPicture));
-      }
+  if (c.backgroundPicture != nullptr && c.pictureDc == nullptr) {
+    c.pictureDc = CreateCompatibleDC(c.windowDc);
+    if (c.pictureDc != nullptr) {
+      c.pictureDcOldBitmap = static_cast<HBITMAP>(SelectObject(c.pictureDc, c.backgroundPicture));
     }
-    drawBackgroundPicture(c.backBufferDc, c.pictureDc, c.scrollOffset, c.scale);
   }
+  return c.backBufferDc != nullptr && c.backBuffer != nullptr;
+}
 
+// The report laid out for the window as it is now.
+std::vector<DrawOp> layoutForWindow(HWND hwnd) {
+  MonitorContext& c = g_context;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
   ReportInput in;
   in.gpuCount = c.gpuCount;
   in.slotCount = c.slotCount.load();
@@ -265,13 +267,67 @@ void paintReport(HWND hwnd) {
   in.scrollOffset = c.scrollOffset;
   in.scale = c.scale;
   in.clientWidth = rc.right;
-  AdapterFallbackFacts fallback;
-  if (in.gpuCount == 0) {
-    fallback = collectFallbackFacts();
-    in.fallback = &fallback;
+  if (in.gpuCount == 0) in.fallback = &c.fallbackFacts;
+  return layoutReport(in);
+}
+
+// A size, scroll or mode change: the layout is made anew here and the next
+// paint draws the whole buffer from it.
+void relayoutReport(HWND hwnd) {
+  MonitorContext& c = g_context;
+  c.shownOps = layoutForWindow(hwnd);
+  c.backBufferStale = true;
+}
+
+// Draws the whole back buffer from the shown layout and copies it to the window.
+void drawWholeReport(HWND hwnd) {
+  MonitorContext& c = g_context;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  FillRect(c.backBufferDc, &rc, c.backgroundBrush);
+  if (c.pictureDc != nullptr) {
+    drawBackgroundPicture(c.backBufferDc, c.pictureDc, c.scrollOffset, c.scale);
   }
-  executeDrawOps(c.backBufferDc, layoutReport(in), rc.right);
+  executeDrawOps(c.backBufferDc, c.shownOps, rc.right);
   BitBlt(c.windowDc, 0, 0, rc.right, rc.bottom, c.backBufferDc, 0, 0, SRCCOPY);
+  c.backBufferStale = false;
+}
+
+// The timer's refresh: the report laid out from the latest sample; only the
+// lines that changed are drawn and copied to the window, nothing when none did.
+void refreshReport(HWND hwnd) {
+  MonitorContext& c = g_context;
+  if (!ensurePaintBuffers(hwnd)) return;
+  if (c.gpuCount == 0) c.fallbackFacts = collectFallbackFacts();
+  std::vector<DrawOp> ops = layoutForWindow(hwnd);
+  if (c.backBufferStale) {
+    c.shownOps.swap(ops);
+    drawWholeReport(hwnd);
+    return;
+  }
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  const std::vector<ReportArea> areas = changedReportAreas(c.shownOps, ops, rc.right, rc.bottom);
+  if (areas.empty()) return;
+  c.shownOps.swap(ops);
+  for (const ReportArea& a : areas) {
+    redrawReportArea(c.backBufferDc, a, c.shownOps, c.backgroundBrush, c.pictureDc,
+                     c.scrollOffset, c.scale, rc.right);
+    BitBlt(c.windowDc, a.left, a.top, a.right - a.left, a.bottom - a.top, c.backBufferDc, a.left,
+           a.top, SRCCOPY);
+  }
+}
+
+// WM_PAINT: the back buffer as it is, drawn in full first when stale.
+void paintReport(HWND hwnd, const RECT& damaged) {
+  MonitorContext& c = g_context;
+  if (c.windowDc == nullptr || c.backBufferDc == nullptr || c.backBuffer == nullptr) return;
+  if (c.backBufferStale) {
+    drawWholeReport(hwnd);
+    return;
+  }
+  BitBlt(c.windowDc, damaged.left, damaged.top, damaged.right - damaged.left,
+         damaged.bottom - damaged.top, c.backBufferDc, damaged.left, damaged.top, SRCCOPY);
 }
 
 void setModeMenuText(HWND hwnd) {
@@ -321,6 +377,7 @@ void onScroll(HWND hwnd, WPARAM wParam) {
   if (si.nPos != old) {
     const int delta = (old - si.nPos) * c.lineHeight;
     c.scrollOffset += delta;
+    relayoutReport(hwnd);
     ScrollWindow(hwnd, 0, delta, nullptr, nullptr);
     UpdateWindow(hwnd);
   }
@@ -329,6 +386,7 @@ void onScroll(HWND hwnd, WPARAM wParam) {
 void onSize(HWND hwnd) {
   MonitorContext& c = g_context;
   if (c.backBuffer != nullptr) createBackBuffer(hwnd);
+  relayoutReport(hwnd);
   RECT rc;
   GetClientRect(hwnd, &rc);
   SCROLLINFO si = {};
@@ -423,6 +481,7 @@ void toggleMode(HWND hwnd) {
   c.detailed = !c.detailed;
   setModeMenuText(hwnd);
   sizeWindow(hwnd, mainWindowSize(c.detailed, c.gpuCount, true, c.scale));
+  relayoutReport(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -490,7 +549,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         ++c.elapsedSeconds;
         refreshOpenClPresence();
         sizeForReportOnce(hwnd);
-        paintReport(hwnd);
+        refreshReport(hwnd);
         return 0;
       }
       if (wParam == kTimerVideoMemory) {
@@ -501,9 +560,12 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      if (c.ready.load()) {
-        paintReport(hwnd);
+      if (c.ready.load() && c.windowDc != nullptr) {
+        paintReport(hwnd, ps.rcPaint);
       } else if (dc != nullptr) {
+        // Drawn on the window, not the buffer: the next refresh copies
+        // the whole buffer over it.
+        c.backBufferStale = true;
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
         selectReportFont(dc);
@@ -650,6 +712,7 @@ int runMonitor(HINSTANCE instance) {
   const std::int32_t n = k->getGpuRecordCount();
   c.gpuCount = n > 0 ? static_cast<std::uint32_t>(n) : 0;
   refreshOpenClPresence();  // before the first paint, which only reads the result
+  if (c.gpuCount == 0) c.fallbackFacts = collectFallbackFacts();
   const WindowSize size = mainWindowSize(c.detailed, c.gpuCount, false, c.scale);
   HWND hwnd = CreateWindowExA(0, className, kProductName, WS_OVERLAPPEDWINDOW | WS_VSCROLL,
                               CW_USEDEFAULT, 0, size.width, size.height, nullptr, nullptr,
@@ -675,7 +738,9 @@ int runMonitor(HINSTANCE instance) {
   onSize(hwnd);
   UpdateWindow(hwnd);
   SetTimer(hwnd, kTimerElapsed, 1000, nullptr);
-  SetTimer(hwnd, kTimerVideoMemory, 1000, nullptr);
+  // The video memory figures come from the NVIDIA memory extension only:
+  // without it the timer would wake the window each second for nothing.
+  if (k->hasNvxGpuMemoryInfo()) SetTimer(hwnd, kTimerVideoMemory, 1000, nullptr);
 
   // Wrong log options are said once the window is up; nothing is logged.
   if (!c.sensorLog.error.empty()) {

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gpu/monitor_slot.h"
+#include "gpu/report_layout.h"
 #include "gpu/opencl_presence.h"
 #include "gpu/sensor_log.h"
 #include "gpu/temperature_alert.h"
@@ -39,6 +41,13 @@ struct MonitorContext {
   HDC pictureDc = nullptr;
   HBITMAP pictureDcOldBitmap = nullptr;
   std::int32_t lineHeight = 16;
+  // The layout the back buffer shows. The timer lays the report out anew and
+  // draws only what changed; a size, scroll or mode change lays it out and
+  // marks the whole buffer stale, which the next paint draws in full.
+  std::vector<DrawOp> shownOps;
+  bool backBufferStale = true;
+  // The fallback block's facts as the timer last read them (no GPU served).
+  AdapterFallbackFacts fallbackFacts;
   // The display's DPI / 96, read once at start (the program is system DPI
   // aware), and the report's font at that scale (null: the context's default
   // font, which already has the height the layout needs).

@@ -2,12 +2,14 @@
 
 namespace Brontide {
 
-void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops, int clientRight) {
-  // The two header brushes live for one paint.
-  HBRUSH shadow = CreateSolidBrush(0x02000000u | kColourHeaderShadow);
-  HBRUSH bar = CreateSolidBrush(0x02000000u | kColourHeaderBar);
+void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops, int clientRight,
+                    const ReportArea* only) {
+  // Rectangles are filled with the context's own brush, given each one's
+  // colour: a paint makes and frees no brush.
+  const HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
   SetBkMode(dc, TRANSPARENT);
   for (const DrawOp& op : ops) {
+    if (only != nullptr && !drawOpMeetsArea(op, *only)) continue;
     if (op.kind == DrawOp::kText) {
       SetTextColor(dc, op.colour);
       // Kept in its column and in the window; a cut line ends in "...".
@@ -18,20 +20,10 @@ void executeDrawOps(HDC dc, const std::vector<DrawOp>& ops, int clientRight) {
                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     } else {
       RECT r = {op.x, op.y, op.right, op.bottom};
-      HBRUSH brush = nullptr;
-      if (op.colour == kColourHeaderShadow) {
-        FillRect(dc, &r, shadow);
-      } else if (op.colour == kColourHeaderBar) {
-        FillRect(dc, &r, bar);
-      } else {
-        brush = CreateSolidBrush(0x02000000u | op.colour);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-      }
+      SetDCBrushColor(dc, 0x02000000u | op.colour);
+      FillRect(dc, &r, brush);
     }
   }
-  DeleteObject(shadow);
-  DeleteObject(bar);
 }
 
 void drawBackgroundPicture(HDC dc, HDC pictureDc, int scrollOffset, double scale) {
@@ -50,6 +42,17 @@ void drawBackgroundPicture(HDC dc, HDC pictureDc, int scrollOffset, double scale
              600, SRCCOPY);
   SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
   SetStretchBltMode(dc, oldMode);
+}
+
+void redrawReportArea(HDC dc, const ReportArea& area, const std::vector<DrawOp>& ops,
+                      HBRUSH background, HDC pictureDc, int scrollOffset, double scale,
+                      int clientRight) {
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  RECT r = {area.left, area.top, area.right, area.bottom};
+  FillRect(dc, &r, background);
+  if (pictureDc != nullptr) drawBackgroundPicture(dc, pictureDc, scrollOffset, scale);
+  executeDrawOps(dc, ops, clientRight, &area);
+  SelectClipRgn(dc, nullptr);
 }
 
 }  // namespace Brontide

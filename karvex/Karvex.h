@@ -14,6 +14,7 @@
 #include "karvex/display_adapter.h"
 #include "karvex/gpu_backend.h"
 #include "karvex/gpu_record.h"
+#include "karvex/opengl_context_facts.h"
 
 namespace Karvexnm {
 
@@ -218,6 +219,9 @@ class Karvex {
   std::int32_t getNvxEvictionCount();
   std::int32_t getNvxEvictedMemoryKB();
 
+  // The probing context's request, path, attempts, sample count (a live
+  // query) and step timings; known is false before getInstance.
+  GlContextFacts getGlContextFacts();
   // The current render window and its state; null before getInstance.
   RenderWindow* currentRenderWindow();
   HardwareContext* hardware();

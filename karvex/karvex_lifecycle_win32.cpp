@@ -73,6 +73,23 @@ void Karvex::setNvidiaGddr5Named(bool named) { libraryState().nvidiaGddr5Named =
 
 RenderWindow* Karvex::currentRenderWindow() { return libraryState().current; }
 
+GlContextFacts Karvex::getGlContextFacts() {
+  GlContextFacts f;
+  const RenderWindow* rw = libraryState().current;
+  if (rw == nullptr) return f;
+  f.known = true;
+  f.requestedMajor = rw->requestedMajor();
+  f.requestedMinor = rw->requestedMinor();
+  f.createdThroughAttributes = rw->createdThroughAttributes();
+  f.contextAttemptsTried = rw->contextAttemptsTried();
+  if (f.createdThroughAttributes) {
+    describeContextAttempt(rw->contextAttempt(), f.contextAttempt, sizeof f.contextAttempt);
+  }
+  f.currentSamples = rw->queryCurrentSamples();
+  f.timings = rw->timings();
+  return f;
+}
+
 HardwareContext* Karvex::hardware() {
   RenderWindow* rw = libraryState().current;
   return rw != nullptr ? &rw->hardware() : nullptr;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "karvex/gpu_record.h"
+#include "karvex/memory_type_names.h"
 #include "karvex/nvidia_state.h"
 
 namespace Karvexnm {
@@ -97,10 +98,6 @@ constexpr std::uint32_t kNvTargetBoard = 8;
 // A driver count as the record's capacity allows: negative counts give 0,
 // larger ones are cut to capacity.
 std::uint32_t clampNvCount(std::uint32_t rawCount, std::size_t capacity);
-
-// Memory type name of an NVAPI memory type code; with gddr5Named false code 8
-// is "unknown" as well.
-const char* nvMemoryTypeText(std::int32_t code, bool gddr5Named = true);
 
 // Thermal settings: stores the current temperature of each of the three sensor
 // entries by its target. Entries with another target are ignored; the minima

@@ -1,8 +1,11 @@
-// What the OpenGL probe learns of the driver.
+// What the OpenGL probe learns of the driver: the record the facade serves
+// (Karvex::getOpenGlCaps) and the capability table reads.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "karvex/extension_names.h"
 
 namespace Karvexnm {
 
@@ -11,10 +14,6 @@ constexpr int kFeatureFlagCount = 48;
 struct MsaaMode {
   std::int32_t pixelFormat = 0;
   std::int32_t samples = 0;
-};
-
-struct ExtensionName {
-  char text[128];
 };
 
 struct OpenGLCaps {

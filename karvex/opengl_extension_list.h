@@ -1,34 +1,18 @@
 // The probe's extension-name list: GL names first, then the WGL names that
-// are not listed yet. Names are kept in ExtensionName's 128-byte buffers.
+// are not listed yet (the generic list rules are in extension_names.h).
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "karvex/extension_names.h"
 #include "karvex/opengl_caps.h"
 
 namespace Karvexnm {
-
-// Longest name kept; longer names are cut to this many characters.
-constexpr std::size_t kExtensionNameMax = sizeof(ExtensionName::text) - 1;
-
-// Appends one name (cut to kExtensionNameMax characters).
-void appendExtensionName(std::vector<ExtensionName>& list, const char* name);
-
-// Appends every name of a space-separated extension string, in order,
-// including a last name without a trailing space; runs of spaces make no
-// empty names. Returns how many names were appended. A null text appends none.
-std::size_t appendExtensionString(std::vector<ExtensionName>& list, const char* text);
 
 // Appends the names of a WGL extension string that are not in the list yet
 // (equal in their first kExtensionNameMax characters), so a name that two WGL
 // strings both report is listed once. Returns how many names were appended.
 std::size_t appendWglExtensionString(std::vector<ExtensionName>& list, const char* text);
-
-// Whether the list holds exactly this name.
-bool extensionListed(const std::vector<ExtensionName>& list, const char* name);
-
-// Whether a space-separated extension string holds this name as a whole name.
-bool extensionStringHas(const char* text, const char* name);
 
 }  // namespace Karvexnm

@@ -7,17 +7,9 @@
 
 #include "karvex/hardware_context.h"
 #include "karvex/opengl_context_attempts.h"
+#include "karvex/opengl_context_facts.h"
 
 namespace Karvexnm {
-
-// How long the steps of create took, in milliseconds (performance counter).
-struct ProbeTimings {
-  double detectionMs = 0.0;   // hardware detection before the context
-  double msaaProbeMs = 0.0;   // multisample probe on the throw-away window
-  double contextMs = 0.0;     // pixel format and context creation
-  double capsMs = 0.0;        // extension loader, extension list, version, limits, flags
-  double driverDataMs = 0.0;  // registry driver data and control-panel data
-};
 
 class RenderWindow {
  public:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gpu/report_changes.h"
 #include "gpu/report_layout.h"
 #include "gpu/report_paint_win32.h"
 #include "gpu/slot_refresh.h"
@@ -321,4 +322,64 @@ TEST(GpuPaint, LongLinesStayInTheirColumns) {
           << "column at " << op.x;
     }
   }
+}
+
+// What the timer does each second: only the changed areas of the previous
+// picture are drawn again, and the result is the picture a full paint of the
+// new layout gives, pixel for pixel, over the background picture too.
+TEST(GpuPaint, ChangedAreasRedrawnGiveTheFullPicture) {
+  struct Case {
+    const char* what;
+    bool detailed;
+    void (*change)(TwoGpus&, ReportInput&);
+  };
+  const Case cases[] = {
+      {"next second", false, [](TwoGpus&, ReportInput& in) { ++in.elapsedSeconds; }},
+      {"temperature and fan", false,
+       [](TwoGpus& g, ReportInput&) {
+         g.slots[0].gpuTemp = 70.0f;
+         g.slots[0].gpuTempMax = 75.0f;
+         g.slots[1].fanPercent = 99.0f;
+       }},
+      {"detailed clocks", true,
+       [](TwoGpus& g, ReportInput& in) {
+         g.slots[0].currentGpuMHz = 139.0f;
+         g.slots[0].currentPerfState = 8;
+         ++in.elapsedSeconds;
+       }},
+      {"line count", true, [](TwoGpus& g, ReportInput&) { g.slots[1].perfStateCount = 1; }},
+  };
+  const int w = 700, h = 720;
+  HBRUSH background = CreateSolidBrush(0x02000000u | kColourBackground);
+  HBITMAP picture = static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(129), IMAGE_BITMAP, 0, 0, 0));
+  ASSERT_NE(picture, nullptr);
+  for (const Case& k : cases) {
+    TwoGpus g;
+    ReportInput in = g.input(k.detailed);
+    in.clientWidth = w;
+    Canvas shown(w, h);
+    paint(shown, w, h, in);
+    const std::vector<DrawOp> before = layoutReport(in);
+    k.change(g, in);
+    const std::vector<DrawOp> after = layoutReport(in);
+    Canvas full(w, h);
+    paint(full, w, h, in);
+    const std::vector<ReportArea> areas = changedReportAreas(before, after, w, h);
+    ASSERT_FALSE(areas.empty()) << k.what;
+    HDC pictureDc = CreateCompatibleDC(shown.dc());
+    HGDIOBJ old = SelectObject(pictureDc, picture);
+    for (const ReportArea& a : areas) {
+      redrawReportArea(shown.dc(), a, after, background, pictureDc, in.scrollOffset, 1.0, 0);
+    }
+    SelectObject(pictureDc, old);
+    DeleteDC(pictureDc);
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) differing += shown.at(x, y) != full.at(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0) << k.what << ": pixels that differ from a full paint";
+  }
+  DeleteObject(picture);
+  DeleteObject(background);
 }

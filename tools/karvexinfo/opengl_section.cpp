@@ -2,8 +2,6 @@
 
 #include "karvex/Karvex.h"
 #include "karvex/opengl_capability_table.h"
-#include "karvex/opengl_caps.h"
-#include "karvex/render_window.h"
 #include "karvex/safe_text.h"
 #include "tools/karvexinfo/info_print.h"
 
@@ -33,19 +31,16 @@ void printLimits(Karvexnm::Karvex& k) {
 }
 
 void printContext(Karvexnm::Karvex& k) {
-  const Karvexnm::RenderWindow* rw = k.currentRenderWindow();
-  if (rw == nullptr) return;
+  const Karvexnm::GlContextFacts f = k.getGlContextFacts();
+  if (!f.known) return;
   char text[64];
-  Karvexnm::formatTruncated(text, sizeof text, "%d.%d", static_cast<int>(rw->requestedMajor()),
-                static_cast<int>(rw->requestedMinor()));
+  Karvexnm::formatTruncated(text, sizeof text, "%d.%d", static_cast<int>(f.requestedMajor),
+                static_cast<int>(f.requestedMinor));
   printText("gl.requested_version", text);
-  printBool("gl.attribute_path", rw->createdThroughAttributes());
-  printInt("gl.context_attempts", rw->contextAttemptsTried());
-  if (rw->createdThroughAttributes()) {
-    Karvexnm::describeContextAttempt(rw->contextAttempt(), text, sizeof text);
-    printText("gl.context_attempt", text);
-  }
-  printInt("gl.current_samples", rw->queryCurrentSamples());
+  printBool("gl.attribute_path", f.createdThroughAttributes);
+  printInt("gl.context_attempts", f.contextAttemptsTried);
+  if (f.createdThroughAttributes) printText("gl.context_attempt", f.contextAttempt);
+  printInt("gl.current_samples", f.currentSamples);
 }
 
 }  // namespace
@@ -90,9 +85,9 @@ void printOpenGlSection(Karvexnm::Karvex& k) {
 
 void printOpenGlTimings(Karvexnm::Karvex& k, double initializeMs) {
   printFloat("timing.initialize_ms", initializeMs);
-  const Karvexnm::RenderWindow* rw = k.currentRenderWindow();
-  if (rw == nullptr) return;
-  const Karvexnm::ProbeTimings& t = rw->timings();
+  const Karvexnm::GlContextFacts f = k.getGlContextFacts();
+  if (!f.known) return;
+  const Karvexnm::ProbeTimings& t = f.timings;
   printFloat("timing.detection_ms", t.detectionMs);
   printFloat("timing.msaa_probe_ms", t.msaaProbeMs);
   printFloat("timing.context_ms", t.contextMs);

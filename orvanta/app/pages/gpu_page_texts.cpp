@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "compute/compute_records.h"
-#include "karvex/nvapi_records.h"
+#include "karvex/memory_type_names.h"
 #include "karvex/safe_text.h"
 #include "orvanta/app/app_texts.h"
 #include "orvanta/resources/gpu_page_ids.h"
