@@ -23,9 +23,20 @@ for preset in host fuzz win32 win64; do
   fi
   echo "=== $preset: tests"
   log=build/$preset/ctest-summary.log
-  if ! ctest --preset "$preset" -j "$jobs" --no-tests=ignore 2>&1 | tee "$log"; then
+  # A test that fails is run once more before it counts as failed: the Wine
+  # tests share one display and one wineserver per build, and a few of them
+  # (pictures, focus, timings) have failed under a fully loaded machine and
+  # passed alone. Every test that needed the second run is named below, so a
+  # flaky test stays visible.
+  if ! ctest --preset "$preset" -j "$jobs" --no-tests=ignore --repeat until-pass:2 2>&1 | tee "$log"; then
     status=1
   fi
+  retried=$(grep -E 'Test +#[0-9]+: [^ ]+ \.+\*\*\*' "$log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u || true)
+  for name in $retried; do
+    if grep -qE "Test +#[0-9]+: $name \.+ +Passed" "$log"; then
+      echo "=== $preset: $name passed only on its second run"
+    fi
+  done
   line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   if [[ -n $line ]]; then
     f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
