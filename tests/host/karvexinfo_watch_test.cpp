@@ -128,4 +128,8 @@ TEST(KarvexinfoWatch, JsonStringsAreValidUtf8) {
   EXPECT_EQ(jsonString("\t\x01"), "\"\\u0009\\u0001\"");
   // 0xB0 (degree sign) and 0xE9 become two-byte sequences.
   EXPECT_EQ(jsonString("\xB0\xE9"), "\"\xC2\xB0\xC3\xA9\"");
+  // The code page's own characters at 0x80-0x9F (the euro sign, the trade
+  // mark of "Radeon\x99"), not the C1 controls of the same values.
+  EXPECT_EQ(jsonString("\x80"), "\"\xE2\x82\xAC\"");
+  EXPECT_EQ(jsonString("Radeon\x99"), "\"Radeon\xE2\x84\xA2\"");
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gpu/board_maker_table.h"
+#include "karvex/code_page_text.h"
 #include "gpu/perf_limit.h"
 
 namespace karvexinfo {
@@ -95,11 +96,9 @@ std::string jsonString(const char* text) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
       out += buf;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
     } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      const std::uint32_t cp = Karvexnm::cp1252CodePoint(c);
+      Karvexnm::appendUtf8(out, cp != 0 ? cp : c);
     }
   }
   out += '"';

@@ -40,7 +40,8 @@ void finishWatchOptions(WatchOptions& o);
 std::string watchJsonRows(const Brontide::MonitorGpuSlot* slots, std::uint32_t count,
                           const Brontide::LogTime& time, std::uint64_t elapsedMs);
 
-// A text as a JSON string, quotes included.
+// A text of the code page (Windows-1252) as a JSON string in UTF-8, quotes
+// included.
 std::string jsonString(const char* text);
 
 }  // namespace karvexinfo

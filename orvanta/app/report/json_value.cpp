@@ -1,5 +1,7 @@
 #include "orvanta/app/report/json_value.h"
 
+#include "karvex/code_page_text.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -325,24 +327,6 @@ class Reader {
     }
   }
 
-  static void appendUtf8(std::string& s, std::uint32_t cp) {
-    if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (cp >> 18));
-      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   bool hex4(std::uint32_t& out) {
     if (at_ + 4 > t_.size()) return stop("short \\u escape");
     out = 0;
@@ -429,7 +413,7 @@ class Reader {
           } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             return stop("lone surrogate");
           }
-          appendUtf8(s, cp);
+          Karvexnm::appendUtf8(s, cp);
           break;
         }
         default: return stop("bad escape");

@@ -3,31 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "karvex/code_page_text.h"
 #include "karvex/opengl_capability_table.h"
 #include "karvex/vulkan_traits.h"
 
 namespace {
 
 using J = JsonValue;
-
-// Windows-1252's bytes 0x80-0x9F (0: undefined, kept as the C1 control).
-constexpr std::uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void appendUtf8(std::string& s, std::uint32_t cp) {
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 struct Builder {
   ReportTextConverter toUtf8;
@@ -404,16 +386,7 @@ J vulkanObject(const Karvexnm::VulkanSnapshot* v) {
 
 }  // namespace
 
-std::string Cp1252ToUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    std::uint32_t cp = c;
-    if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0) cp = kCp1252High[c - 0x80];
-    appendUtf8(out, cp);
-  }
-  return out;
-}
+std::string Cp1252ToUtf8(const std::string& text) { return Karvexnm::cp1252ToUtf8(text); }
 
 bool IsSoftwareRenderer(const std::string& r) {
   for (const char* name : {"llvmpipe", "softpipe", "swrast", "GDI Generic", "SwiftShader"}) {
