@@ -10,6 +10,7 @@
 #include "orvanta/app/app_context.h"
 #include "orvanta/app/benchmark_win32.h"
 #include "orvanta/app/report/report_export_win32.h"
+#include "orvanta/app/report/report_json_win32.h"
 #include "orvanta/demos/demo_catalogue.h"
 #include "orvanta/demos/demo_requirements.h"
 #include "orvanta/demos/launcher/demo_launcher.h"
@@ -144,13 +145,14 @@ int RunBenchmark(const BenchmarkRequest& r) {
     WriteErrorLine("benchmark: " + failure);
     return 1;
   }
+  // The library's texts are in the system's code page; the result is UTF-8.
   BenchmarkIdentity id;
-  id.renderer = gApp.rendererName[0] != '\0' ? gApp.rendererName : Text(k->getGlRenderer());
-  id.adapter = Text(k->getRendererName());
-  id.driver = Text(k->getDriverVersionString());
-  id.glVersion = Text(k->getGlVersionText());
-  id.os = Text(k->getOsDescription());
-  id.cpu = Text(k->getCpuName());
+  id.renderer = AnsiToUtf8(gApp.rendererName[0] != '\0' ? gApp.rendererName : Text(k->getGlRenderer()));
+  id.adapter = AnsiToUtf8(Text(k->getRendererName()));
+  id.driver = AnsiToUtf8(Text(k->getDriverVersionString()));
+  id.glVersion = AnsiToUtf8(Text(k->getGlVersionText()));
+  id.os = AnsiToUtf8(Text(k->getOsDescription()));
+  id.cpu = AnsiToUtf8(Text(k->getCpuName()));
   const BenchmarkSummary summary = SummarizeBenchmark(runs);
   if (!WriteAll(r.out, BenchmarkJson(title, r, id, runs, summary))) {
     WriteErrorLine("benchmark: cannot write " + r.out + ".");
