@@ -525,4 +525,30 @@ std::string makeWorkFolder(const std::string& tag) {
   return name;
 }
 
+std::vector<std::uint32_t> clientPixels(HWND window, int left, int top, int width, int height) {
+  std::vector<std::uint32_t> pixels;
+  if (width <= 0 || height <= 0) return pixels;
+  pixels.resize(static_cast<std::size_t>(width) * height);
+  HDC client = GetDC(window);
+  HDC mem = CreateCompatibleDC(client);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, width, height, client, left, top, SRCCOPY);
+  GdiFlush();
+  if (bits != nullptr) std::memcpy(pixels.data(), bits, pixels.size() * 4);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(window, client);
+  return pixels;
+}
+
 }  // namespace uidriver

@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,6 +161,12 @@ bool waitUntil(const std::function<bool()>& condition, unsigned timeoutMs);
 
 // Saves the whole screen as a 24-bit BMP file.
 bool saveScreenshot(const std::string& bmpPath);
+
+// The pixels (0x00RRGGBB, rows from the top) of a rectangle of a window's
+// client area, read from the window's own device context rather than the
+// screen (windows of tests running beside may lie over it); empty for an
+// empty rectangle.
+std::vector<std::uint32_t> clientPixels(HWND window, int left, int top, int width, int height);
 
 // Folder of the running test program, with a trailing backslash.
 using testsupport::programFolder;

@@ -64,31 +64,10 @@ class Monitor {
 std::size_t alertRedPixels(HWND main) {
   RECT rc = {};
   GetClientRect(main, &rc);
-  const int w = rc.right, h = rc.bottom;
-  if (w <= 0 || h <= 0) return 0;
-  HDC client = GetDC(main);
-  HDC mem = CreateCompatibleDC(client);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, h, client, 0, 0, SRCCOPY);
-  GdiFlush();
   std::size_t n = 0;
-  const std::uint32_t* p = static_cast<const std::uint32_t*>(bits);
-  for (std::size_t i = 0; p != nullptr && i < static_cast<std::size_t>(w) * h; ++i) {
-    if ((p[i] & 0xFFFFFF) == 0xFF2828) ++n;  // BGRA in memory: R in bits 16-23
+  for (std::uint32_t p : uidriver::clientPixels(main, 0, 0, rc.right, rc.bottom)) {
+    if ((p & 0xFFFFFF) == 0xFF2828) ++n;  // BGRA in memory: R in bits 16-23
   }
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(main, client);
   return n;
 }
 

@@ -225,28 +225,7 @@ Shot capture(HWND hwnd) {
   shot.w = rc.right;
   shot.h = rc.bottom;
   if (shot.w <= 0 || shot.h <= 0) return shot;
-  shot.pixels.resize(static_cast<std::size_t>(shot.w) * shot.h);
-  // From the window's own device context, not the screen: windows of tests
-  // running beside this one may lie over the monitor.
-  HDC client = GetDC(hwnd);
-  HDC mem = CreateCompatibleDC(client);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = shot.w;
-  bi.bmiHeader.biHeight = -shot.h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, shot.w, shot.h, client, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::memcpy(shot.pixels.data(), bits, shot.pixels.size() * 4);
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(hwnd, client);
+  shot.pixels = uidriver::clientPixels(hwnd, 0, 0, shot.w, shot.h);
   return shot;
 }
 

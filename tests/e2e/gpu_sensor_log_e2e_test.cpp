@@ -259,28 +259,7 @@ TEST(SensorLog, AppendsToAFileWithTheSameHeader) {
 
 // Where the monitor paints its elapsed time (client coordinates).
 std::vector<std::uint32_t> elapsedTimePixels(HWND main) {
-  const int w = 190, h = 15;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-  HDC client = GetDC(main);
-  HDC mem = CreateCompatibleDC(client);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, h, client, 10, 5, SRCCOPY);
-  GdiFlush();
-  std::memcpy(pixels.data(), bits, pixels.size() * 4);
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(main, client);
-  return pixels;
+  return uidriver::clientPixels(main, 10, 5, 190, 15);
 }
 
 struct FailureCase {
