@@ -1,6 +1,7 @@
 #include "orvanta/demos/gl3kit/gl_window.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "orvanta/demos/gl3kit/gl_entry_points.h"
@@ -74,6 +75,12 @@ HGLRC TryContext(HDC dc, int* attribs, int requestedMinor) {
 }  // namespace
 
 int FindMultisampleFormat(int samples) {
+  // One search at a time in the process: demo threads that start together
+  // each search, and four probe contexts made and destroyed at once on one
+  // display corrupted the heap of Wine's OpenGL driver side under load
+  // (glibc: "unaligned tcache chunk"). A search takes milliseconds.
+  static std::mutex searchLock;
+  std::lock_guard<std::mutex> one(searchLock);
   HWND probe = CreateProbeWindow();
   if (!probe) return 0;
   int result = 0;
